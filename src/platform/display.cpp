@@ -1,0 +1,165 @@
+#include "platform/display.h"
+
+#include <SDL2/SDL.h>
+#include <cstdio>
+
+#include "platform/gl.h"
+
+namespace plat {
+
+Display& Display::Get() {
+    static Display display;
+    return display;
+}
+
+void Display::EnsureContext() {
+    if (window_) return;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string("Cannot start the video system: ") + SDL_GetError());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_Window* w = SDL_CreateWindow("Project: Korvanth", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 630,
+                                     414, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w) throw std::runtime_error(std::string("Cannot create the window: ") + SDL_GetError());
+    SDL_GLContext c = SDL_GL_CreateContext(w);
+    if (!c) {
+        std::string err = SDL_GetError();
+        SDL_DestroyWindow(w);
+        throw std::runtime_error("Cannot create an OpenGL 3.3 context: " + err);
+    }
+    SDL_GL_MakeCurrent(w, c);
+    SDL_GL_SetSwapInterval(0); // the 15 ms timer alone sets the game's speed
+    window_ = w;
+    context_ = c;
+}
+
+void Display::SetMode(int width, int height, int bitsPerPixel) {
+    width_ = width;
+    height_ = height;
+    bpp_ = bitsPerPixel;
+}
+
+void Display::SetFullScreen(bool fullScreen) { fullScreen_ = fullScreen; }
+
+void Display::Initialize() {
+    EnsureContext();
+    Finalize();
+    char text[96];
+    std::snprintf(text, sizeof text, "Display mode cannot be changed (%dx%d %dbit)", width_, height_, bpp_);
+    if (width_ <= 0 || height_ <= 0 || width_ > 8192 || height_ > 8192 || (bpp_ != 16 && bpp_ != 32))
+        throw DisplayError(text);
+    glGenFramebuffers(1, &fbo_);
+    glGenRenderbuffers(1, &colourRb_);
+    glGenRenderbuffers(1, &depthRb_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colourRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, bpp_ == 16 ? GL_RGB565 : GL_RGBA8, width_, height_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourRb_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Finalize();
+        throw DisplayError(text);
+    }
+    glViewport(0, 0, width_, height_);
+    initialized_ = true;
+    if (onInitialize) onInitialize();
+    if (onInitializeSurface) onInitializeSurface();
+}
+
+void Display::Finalize() {
+    if (!window_) return;
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (colourRb_) glDeleteRenderbuffers(1, &colourRb_);
+    if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
+    fbo_ = colourRb_ = depthRb_ = 0;
+    initialized_ = false;
+}
+
+bool Display::CanDraw() const { return initialized_ && !minimised_ && fbo_ != 0; }
+
+void Display::BindBackBuffer() {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, width_, height_);
+}
+
+void Display::Clear(int r, int g, int b, float depth) {
+    BindBackBuffer();
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f);
+    glClearDepth(depth);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Display::FillBackBuffer(uint32_t rgb) {
+    BindBackBuffer();
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void Display::Flip() {
+    if (!CanDraw()) return;
+    auto* w = static_cast<SDL_Window*>(window_);
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(w, &dw, &dh);
+    // Letterbox: the largest rectangle of the game's aspect that fits the window.
+    int vw = dw, vh = dh;
+    if (static_cast<long long>(dw) * height_ > static_cast<long long>(dh) * width_)
+        vw = static_cast<int>(static_cast<long long>(dh) * width_ / height_);
+    else
+        vh = static_cast<int>(static_cast<long long>(dw) * height_ / width_);
+    int vx = (dw - vw) / 2, vy = (dh - vh) / 2;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, dw, dh);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, 0, width_, height_, vx, vy, vx + vw, vy + vh, GL_COLOR_BUFFER_BIT,
+                      (vw == width_ && vh == height_) ? GL_NEAREST : GL_LINEAR);
+    SDL_GL_SwapWindow(w);
+    BindBackBuffer();
+}
+
+std::vector<uint32_t> Display::ReadBackBuffer() {
+    std::vector<uint32_t> out;
+    if (!fbo_) return out;
+    std::vector<uint8_t> rgba(static_cast<std::size_t>(width_) * height_ * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    out.resize(static_cast<std::size_t>(width_) * height_);
+    for (int y = 0; y < height_; ++y) {
+        const uint8_t* src = rgba.data() + static_cast<std::size_t>(height_ - 1 - y) * width_ * 4;
+        uint32_t* dst = out.data() + static_cast<std::size_t>(y) * width_;
+        for (int x = 0; x < width_; ++x)
+            dst[x] = (uint32_t(src[x * 4]) << 16) | (uint32_t(src[x * 4 + 1]) << 8) | src[x * 4 + 2];
+    }
+    return out;
+}
+
+void Display::ShowWindow(bool visible) {
+    if (!window_) return;
+    if (visible)
+        SDL_ShowWindow(static_cast<SDL_Window*>(window_));
+    else
+        SDL_HideWindow(static_cast<SDL_Window*>(window_));
+}
+
+void Display::Shutdown() {
+    Finalize();
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+    context_ = nullptr;
+    window_ = nullptr;
+}
+
+} // namespace plat

@@ -1,0 +1,75 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// A display mode the display refused; the text is the game's own.
+class DisplayError : public std::runtime_error {
+  public:
+    explicit DisplayError(const std::string& what) : std::runtime_error(what) {}
+};
+
+// The game's display: one window and one OpenGL 3.3 core context for the whole run, and a back
+// buffer of exactly the game's width x height (an FBO) that every 2D and 3D draw goes into.
+// Flip scales it letterboxed into the window. Finalise releases the back buffer; initialise makes
+// it anew at the current mode. GL objects of other services live as long as the context.
+class Display {
+  public:
+    static Display& Get();
+
+    // Creates the (hidden) window and the GL context if not done yet. Raises std::runtime_error
+    // when no GL 3.3 context can be had.
+    void EnsureContext();
+    bool HasContext() const { return window_ != nullptr; }
+
+    void SetMode(int width, int height, int bitsPerPixel);
+    void SetFullScreen(bool fullScreen);
+    bool FullScreen() const { return fullScreen_; }
+    // Makes the back buffer at the current mode, then calls onInitialize and onInitializeSurface.
+    // Raises DisplayError("Display mode cannot be changed (WxH Bbit)") when refused.
+    void Initialize();
+    // Releases the back buffer; harmless when not initialised.
+    void Finalize();
+    bool Initialized() const { return initialized_; }
+    bool CanDraw() const;
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int BitsPerPixel() const { return bpp_; }
+
+    // Makes the back buffer the draw target with a viewport of width x height.
+    void BindBackBuffer();
+    // Clears colour and depth of the back buffer (colour channels 0..255).
+    void Clear(int r, int g, int b, float depth = 1.0f);
+    // Fills the back buffer with 0x00RRGGBB, depth untouched.
+    void FillBackBuffer(uint32_t rgb);
+    // Shows the back buffer in the window.
+    void Flip();
+    // The back buffer's pixels, top-down rows of 0x00RRGGBB.
+    std::vector<uint32_t> ReadBackBuffer();
+
+    void ShowWindow(bool visible);
+    void SetMinimised(bool minimised) { minimised_ = minimised; }
+    void* NativeWindow() const { return window_; } // SDL_Window*, for the platform only
+
+    std::function<void()> onInitialize;
+    std::function<void()> onInitializeSurface;
+
+    // Releases everything (at program end and between tests).
+    void Shutdown();
+
+  private:
+    Display() = default;
+    void* window_ = nullptr;
+    void* context_ = nullptr;
+    unsigned fbo_ = 0, colourRb_ = 0, depthRb_ = 0;
+    int width_ = 1024, height_ = 768, bpp_ = 32;
+    bool fullScreen_ = false;
+    bool initialized_ = false;
+    bool minimised_ = false;
+};
+
+} // namespace plat

@@ -1,0 +1,7 @@
+#include "shell/program.h"
+
+namespace kv {
+
+int ProgramEntry() { return 0; }
+
+} // namespace kv

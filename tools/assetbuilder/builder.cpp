@@ -1,0 +1,7 @@
+#include "builder.h"
+
+namespace ab {
+
+void BuildAll(const std::string& systemDir) { (void)systemDir; }
+
+} // namespace ab

@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+namespace ab {
+
+// Writes every data file of the game into the System folder given (which must exist with its
+// GFX, Data, Data/3dobjects and "Saved Games" folders). Raises std::exception on failure.
+void BuildAll(const std::string& systemDir);
+
+} // namespace ab
