@@ -1,0 +1,7 @@
+#include "world/world_file.h"
+
+namespace ab {
+
+void BuildWorldFile(const std::string& systemDir) { (void)systemDir; }
+
+} // namespace ab
