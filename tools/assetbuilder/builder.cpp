@@ -2,7 +2,7 @@
 
 #include "art/art.h"
 #include "models/models.h"
-#include "world/world_file.h"
+#include "worldgen/build_world.h"
 
 namespace ab {
 

@@ -1,4 +1,4 @@
-#include "world/world_file.h"
+#include "worldgen/build_world.h"
 
 namespace ab {
 
