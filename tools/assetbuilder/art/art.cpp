@@ -1,10 +1,15 @@
 #include "art/art.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <exception>
 #include <string>
+#include <thread>
 
 #include "art/fonts.h"
 #include "art/manifest.h"
+#include "art/recipes.h"
 #include "core/record_file.h"
 #include "gui/picture_collection.h"
 
@@ -12,7 +17,7 @@ namespace ab {
 
 namespace {
 
-// 3 x 5 digits for the placeholder labels, one row per 3-bit group, top first.
+// 3 x 5 digits for the labels of unused pictures, one row per 3-bit group, top first.
 constexpr uint16_t kDigits[10] = {0x7B6F, 0x2C97, 0x73E7, 0x73CF, 0x5BC9, 0x79CF, 0x79EF, 0x7249, 0x7BEF, 0x7BCF};
 
 void PutDigits(kv::TPicture& p, int value, int x0, int y0, uint32_t colour) {
@@ -28,7 +33,7 @@ void PutDigits(kv::TPicture& p, int value, int x0, int y0, uint32_t colour) {
     }
 }
 
-// A flat colour with a one-pixel frame and its index; keyed pictures keep a key border.
+// The pictures no code draws: a flat dark colour with a frame and the index.
 kv::TPicture Placeholder(int index, const PictureSpec& s) {
     kv::TPicture p;
     p.Width = s.Width;
@@ -37,34 +42,62 @@ kv::TPicture Placeholder(int index, const PictureSpec& s) {
     p.PatternHeight = s.PatternHeight;
     p.Transparent = s.Transparent ? 1 : 0;
     p.TransparentColor = s.Transparent ? s.Key : 0;
-    uint32_t h = uint32_t(index) * 2654435761u;
-    uint32_t fill = (0x30 + ((h >> 8) & 0x3F)) << 16 | (0x30 + ((h >> 16) & 0x3F)) << 8 | (0x50 + ((h >> 24) & 0x3F));
-    p.Pixels.assign(std::size_t(p.Width) * p.Height, fill);
-    int inset = s.Transparent && p.Width > 4 && p.Height > 4 ? 1 : 0;
+    p.Pixels.assign(std::size_t(p.Width) * p.Height, 0x18243C);
     for (int y = 0; y < p.Height; ++y)
-        for (int x = 0; x < p.Width; ++x) {
-            int edge = std::min(std::min(x, y), std::min(p.Width - 1 - x, p.Height - 1 - y));
-            if (edge < inset) p.Pixel(x, y) = s.Key;
-            else if (edge == inset) p.Pixel(x, y) = 0xC8D2E6;
-        }
-    PutDigits(p, index, inset + 2, inset + 2, 0xFFFFFF);
+        for (int x = 0; x < p.Width; ++x)
+            if (x == 0 || y == 0 || x == p.Width - 1 || y == p.Height - 1) p.Pixel(x, y) = 0x46648C;
+    PutDigits(p, index, 2, 2, 0x78A0C8);
     return p;
 }
 
+kv::TPicture MakePicture(int index) {
+    kv::TPicture p;
+    if (MakeSkin(index, p) || MakeTexture(index, p) || MakeIcon(index, p) || MakeScene(index, p)) return p;
+    return Placeholder(index, SpecOf(index));
+}
+
+kv::TPictureList MakeAll(const std::vector<BuiltFont>& fonts) {
+    kv::TPictureList list;
+    list.Items.resize(kPictureCount);
+    std::vector<std::exception_ptr> errors(kPictureCount);
+    // Pictures are independent and each lands in its own slot, so the order of work cannot
+    // change the result.
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i; (i = next.fetch_add(1)) < kPictureCount;) {
+            try {
+                bool font = false;
+                for (int n = 0; n < 10; ++n)
+                    if (FontPicture(n) == i) {
+                        list.Items[i] = fonts[n].Picture;
+                        font = true;
+                    }
+                if (!font) list.Items[i] = MakePicture(i);
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+        }
+    };
+    unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < n; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    for (std::exception_ptr& e : errors)
+        if (e) std::rethrow_exception(e);
+    return list;
+}
+
 } // namespace
+
+kv::TPictureList MakeAllPictures() { return MakeAll(BuildFonts()); }
 
 void BuildPictures(const std::string& systemDir) {
     kv::MakeDir(systemDir + "/GFX");
     kv::MakeDir(systemDir + "/Data");
     std::vector<BuiltFont> fonts = BuildFonts();
-    kv::TPictureList list;
-    list.Items.resize(kPictureCount);
-    for (int i = 0; i < kPictureCount; ++i) list.Items[i] = Placeholder(i, SpecOf(i));
-    for (int n = 0; n < 10; ++n) {
-        list.Items[FontPicture(n)] = fonts[n].Picture;
-        WriteFontMetrics(systemDir, fonts[n].Metrics);
-    }
-    list.SaveToFile(systemDir + "/GFX/SystemGFX.dat");
+    for (const BuiltFont& f : fonts) WriteFontMetrics(systemDir, f.Metrics);
+    MakeAll(fonts).SaveToFile(systemDir + "/GFX/SystemGFX.dat");
 }
 
 } // namespace ab

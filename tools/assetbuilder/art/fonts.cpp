@@ -263,6 +263,7 @@ TextBitmap RenderText(const std::string& latin1, Face face, int pixelSize, bool 
     }
     TextBitmap t;
     t.OriginX = -left;
+    t.Advance = pen;
     for (int& p : pens) p += t.OriginX;
     t.Width = std::max(pen, right) + t.OriginX;
     t.Height = top + bottom;

@@ -41,6 +41,7 @@ void WriteFontMetrics(const std::string& systemDir, const FontMetrics& m);
 // it) with the baseline at Baseline.
 struct TextBitmap {
     int OriginX = 0;
+    int Advance = 0; // sum of the glyph advances
     int Width = 0;
     int Height = 0;
     int Baseline = 0;

@@ -1,0 +1,2 @@
+#include "art/recipes.h"
+namespace ab { bool MakeScene(int, kv::TPicture&) { return false; } }

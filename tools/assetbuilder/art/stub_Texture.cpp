@@ -1,0 +1,2 @@
+#include "art/recipes.h"
+namespace ab { bool MakeTexture(int, kv::TPicture&) { return false; } }
