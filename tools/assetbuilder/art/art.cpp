@@ -1,17 +1,16 @@
 #include "art/art.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
-#include <exception>
+#include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "art/fonts.h"
 #include "art/manifest.h"
 #include "art/recipes.h"
 #include "core/record_file.h"
 #include "gui/picture_collection.h"
+#include "platform/png_codec.h"
 
 namespace ab {
 
@@ -59,32 +58,16 @@ kv::TPicture MakePicture(int index) {
 kv::TPictureList MakeAll(const std::vector<BuiltFont>& fonts) {
     kv::TPictureList list;
     list.Items.resize(kPictureCount);
-    std::vector<std::exception_ptr> errors(kPictureCount);
     // Pictures are independent and each lands in its own slot, so the order of work cannot
     // change the result.
-    std::atomic<int> next{0};
-    auto work = [&] {
-        for (int i; (i = next.fetch_add(1)) < kPictureCount;) {
-            try {
-                bool font = false;
-                for (int n = 0; n < 10; ++n)
-                    if (FontPicture(n) == i) {
-                        list.Items[i] = fonts[n].Picture;
-                        font = true;
-                    }
-                if (!font) list.Items[i] = MakePicture(i);
-            } catch (...) {
-                errors[i] = std::current_exception();
+    ParallelFor(kPictureCount, [&](int i) {
+        for (int n = 0; n < 10; ++n)
+            if (FontPicture(n) == i) {
+                list.Items[i] = fonts[n].Picture;
+                return;
             }
-        }
-    };
-    unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    std::vector<std::thread> threads;
-    for (unsigned t = 1; t < n; ++t) threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads) t.join();
-    for (std::exception_ptr& e : errors)
-        if (e) std::rethrow_exception(e);
+        list.Items[i] = MakePicture(i);
+    });
     return list;
 }
 
@@ -92,12 +75,44 @@ kv::TPictureList MakeAll(const std::vector<BuiltFont>& fonts) {
 
 kv::TPictureList MakeAllPictures() { return MakeAll(BuildFonts()); }
 
+// The collection's container, written exactly as TPictureList::Serialize writes it, with the PNG
+// streams compressed in parallel: compression is nearly all of the builder's time.
+std::vector<uint8_t> SerializePictures(const kv::TPictureList& list) {
+    std::vector<std::vector<uint8_t>> png(list.Items.size());
+    ParallelFor(int(list.Items.size()), [&](int i) {
+        const kv::TPicture& p = list.Items[i];
+        if (p.Width <= 0 || p.Height <= 0 || p.Pixels.size() != std::size_t(p.Width) * p.Height)
+            throw std::runtime_error("picture " + std::to_string(i) + " has no or inconsistent pixels");
+        png[i] = plat::EncodePng(p.Width, p.Height, p.Pixels.data());
+    });
+    std::vector<uint8_t> out = {'K', 'G', 'F', 'X'};
+    auto u32 = [&](uint32_t v) {
+        for (int k = 0; k < 4; ++k) out.push_back(uint8_t(v >> (8 * k)));
+    };
+    u32(1);
+    u32(uint32_t(list.Items.size()));
+    for (std::size_t i = 0; i < list.Items.size(); ++i) {
+        const kv::TPicture& p = list.Items[i];
+        u32(uint32_t(p.Width));
+        u32(uint32_t(p.Height));
+        u32(uint32_t(p.PatternWidth));
+        u32(uint32_t(p.PatternHeight));
+        out.push_back(p.Transparent);
+        out.insert(out.end(), 3, 0);
+        u32(p.TransparentColor & 0xFFFFFFu);
+        u32(uint32_t(png[i].size()));
+        out.insert(out.end(), png[i].begin(), png[i].end());
+    }
+    return out;
+}
+
 void BuildPictures(const std::string& systemDir) {
     kv::MakeDir(systemDir + "/GFX");
     kv::MakeDir(systemDir + "/Data");
     std::vector<BuiltFont> fonts = BuildFonts();
     for (const BuiltFont& f : fonts) WriteFontMetrics(systemDir, f.Metrics);
-    MakeAll(fonts).SaveToFile(systemDir + "/GFX/SystemGFX.dat");
+    std::vector<uint8_t> bytes = SerializePictures(MakeAll(fonts));
+    kv::WriteFileAtomic(systemDir + "/GFX/SystemGFX.dat", bytes.data(), bytes.size());
 }
 
 } // namespace ab

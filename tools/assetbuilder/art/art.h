@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gui/picture_collection.h"
 
@@ -10,6 +12,8 @@ void BuildPictures(const std::string& systemDir);
 
 // All 220 pictures, in memory.
 kv::TPictureList MakeAllPictures();
+// The same bytes as TPictureList::Serialize, made faster.
+std::vector<uint8_t> SerializePictures(const kv::TPictureList& list);
 
 // PNG review sheets of every picture (index, size, pattern grid) and of every font (its cells and
 // sample lines of the game's texts), read back from a built System folder.

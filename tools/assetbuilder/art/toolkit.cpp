@@ -1,9 +1,33 @@
 #include "art/toolkit.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
 #include <cmath>
 
 namespace ab {
+
+void ParallelFor(int n, const std::function<void(int)>& f) {
+    std::vector<std::exception_ptr> errors(std::size_t(std::max(n, 0)));
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i; (i = next.fetch_add(1)) < n;) {
+            try {
+                f(i);
+            } catch (...) {
+                errors[std::size_t(i)] = std::current_exception();
+            }
+        }
+    };
+    unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 6u);
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < count; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    for (std::exception_ptr& e : errors)
+        if (e) std::rethrow_exception(e);
+}
 
 // ---- random numbers -------------------------------------------------------------------------
 

@@ -13,6 +13,10 @@
 
 namespace ab {
 
+// Runs f(0) .. f(n-1) on a few threads; the first exception is raised again afterwards. Each call
+// must write only its own results, so the outcome never depends on the order.
+void ParallelFor(int n, const std::function<void(int)>& f);
+
 // ---- random numbers -------------------------------------------------------------------------
 
 uint32_t Hash32(uint32_t x);
