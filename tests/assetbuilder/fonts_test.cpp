@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "art/fonts.h"
+#include "art/text_fit.h"
 #include "core/record_file.h"
 #include "gui/picture_collection.h"
 #include "support/paths.h"
@@ -121,6 +122,18 @@ TEST(BuiltFonts, NoGlyphIsCutByItsCell) {
                 }
         }
     }
+}
+
+// The game's fixed texts fit the room their widgets give them, measured as the game measures.
+TEST(BuiltFonts, FixedTextsFitTheirWidgets) {
+    const LoadedFonts& f = Fonts();
+    ASSERT_FALSE(ab::FixedTexts().empty());
+    for (const ab::FixedText& t : ab::FixedTexts())
+        EXPECT_LE(ab::MeasureText(f.Metrics[t.Font], t.Text), t.MaxWidth) << t.Text;
+    // The check itself reports a text that is too wide.
+    std::vector<ab::FontMetrics> narrow(std::begin(f.Metrics), std::end(f.Metrics));
+    for (auto& a : narrow[0].Advances) a.X *= 2;
+    EXPECT_FALSE(ab::TextFitProblems(narrow).empty());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "art/fonts.h"
 #include "art/manifest.h"
 #include "art/recipes.h"
+#include "art/text_fit.h"
 #include "core/record_file.h"
 #include "gui/picture_collection.h"
 #include "platform/png_codec.h"
@@ -110,6 +111,10 @@ void BuildPictures(const std::string& systemDir) {
     kv::MakeDir(systemDir + "/GFX");
     kv::MakeDir(systemDir + "/Data");
     std::vector<BuiltFont> fonts = BuildFonts();
+    std::vector<FontMetrics> metrics;
+    for (const BuiltFont& f : fonts) metrics.push_back(f.Metrics);
+    std::vector<std::string> tooWide = TextFitProblems(metrics);
+    if (!tooWide.empty()) throw std::runtime_error("texts do not fit their widgets: " + tooWide.front());
     for (const BuiltFont& f : fonts) WriteFontMetrics(systemDir, f.Metrics);
     std::vector<uint8_t> bytes = SerializePictures(MakeAll(fonts));
     kv::WriteFileAtomic(systemDir + "/GFX/SystemGFX.dat", bytes.data(), bytes.size());

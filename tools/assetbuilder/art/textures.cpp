@@ -237,8 +237,8 @@ Canvas BasePad() {
 
 Canvas Bark(uint32_t s, Rgb target) {
     Field h = MakeField([&](float x, float y) {
-        float fibre = FbmWrap(x * 1.f, y * 0.125f, 32, N, 3, s + 1); // x frequency much above y
-        float crack = RidgedWrap(x, y * 0.25f, 8, N, 3, s + 2);
+        float fibre = FbmWrapXY(x, y, 32, 4, N, 3, s + 1); // x frequency much above y
+        float crack = 1 - std::fabs(FbmWrapXY(x, y, 16, 4, N, 2, s + 2));
         return 0.5f + 0.4f * fibre - 0.5f * Smoothstep(0.75f, 0.95f, crack);
     });
     Canvas c = Texture([&](int x, int y) {
@@ -275,8 +275,9 @@ Canvas Hull(Rgb paint, Rgb stripe, uint32_t s) {
         if (y >= 96 && y < 128) col = stripe;
         if (y == 96 || y == 127) col = Scale(stripe, 0.6f);
         col = Scale(col, 1.f - 0.2f * grime);
-        if (x % 64 == 0 || y % 64 == 0) col = Scale(col, 0.62f); // panel lines
-        if (x % 64 == 1 || y % 64 == 1) col = Scale(col, 1.08f);
+        // Panel lines two pixels wide, centred on the panel edges, so the texture's own edges
+        // join like any other.
+        if (x % 64 == 63 || y % 64 == 63 || x % 64 == 0 || y % 64 == 0) col = Scale(col, 0.68f);
         return col;
     });
     for (int y = 0; y < N; y += 64)
@@ -291,7 +292,7 @@ Canvas Missile() {
     Canvas c = Texture([&](int x, int y) {
         Rgb col = Add(RGB(236, 238, 240), Scale(RGB(1, 1, 1), 4.f * FbmWrap(float(x), float(y), 16, N, 2, 51)));
         if ((y >= 40 && y < 64) || (y >= 192 && y < 216)) col = RGB(200, 30, 36);
-        if (y % 128 == 0 || x % 128 == 0) col = Scale(col, 0.7f);
+        if (y % 128 == 0 || x % 128 == 0 || y % 128 == 127 || x % 128 == 127) col = Scale(col, 0.78f);
         return col;
     });
     for (int k = 0; k < 2; ++k) DrawText(c, 20 + 128 * k, 150, "DM-3", Face::CondensedBold, 30, RGB(20, 20, 22));
@@ -304,7 +305,7 @@ Canvas Gunmetal(uint32_t s) {
         int px = x % 128, py = y % 128;
         if (px >= 20 && px < 108 && py >= 16 && py < 64 && (py - 16) % 8 < 4) col = RGB(22, 24, 30); // vents
         if (px >= 20 && px < 108 && py >= 16 && py < 64 && (py - 16) % 8 == 4) col = RGB(100, 106, 118);
-        if (px == 0 || py == 0) col = Scale(col, 0.6f);
+        if (px == 0 || py == 0 || px == 127 || py == 127) col = Scale(col, 0.65f);
         return col;
     });
     // Hazard decal.
@@ -457,8 +458,8 @@ Canvas Corrugated() {
 Canvas Solar() {
     return Texture([&](int x, int y) {
         int px = x % 32, py = y % 32;
-        if (px == 0 || py == 0) return RGB(190, 196, 206);
-        if (px == 16 || py == 16) return RGB(60, 80, 120);
+        if (px == 0 || py == 0 || px == 31 || py == 31) return RGB(190, 196, 206);
+        if (px == 15 || py == 15 || px == 16 || py == 16) return RGB(60, 80, 120);
         float t = float(px + py) / 62.f;
         return Mix(RGB(24, 40, 100), RGB(40, 64, 140), t);
     });
@@ -471,7 +472,7 @@ Canvas Roof() {
         int px = (x + ox) % 32, py = y % 16;
         Rgb col = Mix(RGB(120, 50, 40), RGB(80, 30, 26), float(py) / 15.f);
         col = Scale(col, 0.85f + 0.3f * float(Hash3((x + ox) / 32, row, s) & 255) / 255.f);
-        if (px == 0 || py == 15) col = RGB(40, 16, 14);
+        if (px == 0 || px == 31 || py == 15 || py == 0) col = RGB(40, 16, 14);
         return Add(col, Scale(RGB(1, 1, 1), 6.f * FbmWrap(float(x), float(y), 16, N, 2, s + 1)));
     });
 }

@@ -98,22 +98,26 @@ float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 const float kGrad[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.70710678f, 0.70710678f}, {-0.70710678f, 0.70710678f},
                            {0.70710678f, -0.70710678f}, {-0.70710678f, -0.70710678f}};
 
-float GradDot(int ix, int iy, int period, uint32_t seed, float fx, float fy) {
-    const float* g = kGrad[Hash3(Mod(ix, period), Mod(iy, period), seed) & 7];
+float GradDot(int ix, int iy, int px, int py, uint32_t seed, float fx, float fy) {
+    const float* g = kGrad[Hash3(Mod(ix, px), Mod(iy, py), seed) & 7];
     return g[0] * fx + g[1] * fy;
 }
 
 } // namespace
 
 float PerlinWrap(float x, float y, int period, float size, uint32_t seed) {
-    float u = x / size * float(period), v = y / size * float(period);
+    return PerlinWrapXY(x, y, period, period, size, seed);
+}
+
+float PerlinWrapXY(float x, float y, int px, int py, float size, uint32_t seed) {
+    float u = x / size * float(px), v = y / size * float(py);
     float fu = std::floor(u), fv = std::floor(v);
     int ix = int(fu), iy = int(fv);
     float tx = u - fu, ty = v - fv;
-    float n00 = GradDot(ix, iy, period, seed, tx, ty);
-    float n10 = GradDot(ix + 1, iy, period, seed, tx - 1, ty);
-    float n01 = GradDot(ix, iy + 1, period, seed, tx, ty - 1);
-    float n11 = GradDot(ix + 1, iy + 1, period, seed, tx - 1, ty - 1);
+    float n00 = GradDot(ix, iy, px, py, seed, tx, ty);
+    float n10 = GradDot(ix + 1, iy, px, py, seed, tx - 1, ty);
+    float n01 = GradDot(ix, iy + 1, px, py, seed, tx, ty - 1);
+    float n11 = GradDot(ix + 1, iy + 1, px, py, seed, tx - 1, ty - 1);
     float sx = Fade(tx), sy = Fade(ty);
     float a = n00 + (n10 - n00) * sx, b = n01 + (n11 - n01) * sx;
     return (a + (b - a) * sy) * 1.4142f;
@@ -125,6 +129,16 @@ float FbmWrap(float x, float y, int period, float size, int octaves, uint32_t se
         sum += amp * PerlinWrap(x, y, period << o, size, seed + uint32_t(o) * 7919u);
         norm += amp;
         amp *= gain;
+    }
+    return sum / norm;
+}
+
+float FbmWrapXY(float x, float y, int px, int py, float size, int octaves, uint32_t seed) {
+    float sum = 0, amp = 1, norm = 0;
+    for (int o = 0; o < octaves; ++o) {
+        sum += amp * PerlinWrapXY(x, y, px << o, py << o, size, seed + uint32_t(o) * 7919u);
+        norm += amp;
+        amp *= 0.5f;
     }
     return sum / norm;
 }

@@ -60,8 +60,11 @@ struct Ramp {
 
 // Gradient noise in about [-1, 1], periodic over `period` cells across `size` pixels.
 float PerlinWrap(float x, float y, int period, float size, uint32_t seed);
+// The same with its own period along each axis (for stretched grain such as bark).
+float PerlinWrapXY(float x, float y, int periodX, int periodY, float size, uint32_t seed);
 // Fractal sum of octaves, each doubling the period; about [-1, 1].
 float FbmWrap(float x, float y, int period, float size, int octaves, uint32_t seed, float gain = 0.5f);
+float FbmWrapXY(float x, float y, int periodX, int periodY, float size, int octaves, uint32_t seed);
 // 1 - |noise| summed: ridges; about [0, 1].
 float RidgedWrap(float x, float y, int period, float size, int octaves, uint32_t seed);
 // Distances to the nearest and second nearest feature points (in cell units), periodic.
