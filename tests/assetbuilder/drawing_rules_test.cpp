@@ -67,6 +67,9 @@ TEST(Menu, TitleBandsMeetTheMenuFillAndFlyByIsSymmetric) {
 
 TEST(Pictures, KeyedPicturesLeaveTheirDrawnAreasFree) {
     const kv::TPictureList& l = Pictures();
+    // The combo arrow and the check boxes are drawn opaque: no key pixel may show.
+    for (int i : {19, 27})
+        for (uint32_t v : l.Item(i).Pixels) ASSERT_NE(v, l.Item(i).TransparentColor) << "picture " << i;
     // Slot frames are drawn over the slot's texts: only their outline may cover.
     for (int i : {168, 169}) EXPECT_EQ(l.Item(i).Pixel(220, 39), l.Item(i).TransparentColor) << i;
     // Rounded corner buttons show the scene at their corners.

@@ -7,6 +7,7 @@
 
 #include "art/art.h"
 #include "art/fonts.h"
+#include "art/text_fit.h"
 #include "core/record_file.h"
 #include "gui/picture_collection.h"
 #include "platform/png_codec.h"
@@ -272,6 +273,29 @@ void WriteSkinPreview(const kv::TPictureList& list, const std::vector<BitmapFont
     s.Save(out + "/skin-preview.png");
 }
 
+// Every fixed text of the game in the font that draws it, over a bar as wide as its widget allows.
+void WriteTextSheet(const std::vector<BitmapFont>& fonts, const std::string& out) {
+    const std::vector<FixedText>& texts = FixedTexts();
+    int y = 10;
+    std::vector<int> rows;
+    for (const FixedText& t : texts) {
+        rows.push_back(y);
+        y += fonts[t.Font].M.CellHeight + 6;
+    }
+    Sheet s(720, y + 10, 0x202830);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const FixedText& t = texts[i];
+        const BitmapFont& f = fonts[t.Font];
+        int w = f.Width(t.Text);
+        uint32_t bg = t.Font == 6 ? 0xD2D4D8 : 0x16223A, edge = w > t.MaxWidth ? 0xFF3030 : 0x46648C;
+        for (int yy = 0; yy < f.M.CellHeight + 2; ++yy)
+            for (int xx = 0; xx < t.MaxWidth; ++xx) s.Put(10 + xx, rows[i] + yy, bg);
+        for (int yy = -2; yy < f.M.CellHeight + 4; ++yy) s.Put(10 + t.MaxWidth, rows[i] + yy, edge);
+        f.Draw(s, 10, rows[i] + 1, t.Text);
+    }
+    s.Save(out + "/texts.png");
+}
+
 } // namespace
 
 void WriteContactSheets(const std::string& systemDir, const std::string& outDir) {
@@ -291,6 +315,7 @@ void WriteContactSheets(const std::string& systemDir, const std::string& outDir)
     WritePictureSheets(list, fonts[0], outDir);
     WriteFontSheets(list, fonts, outDir);
     WriteSkinPreview(list, fonts, outDir);
+    WriteTextSheet(fonts, outDir);
 }
 
 } // namespace ab
