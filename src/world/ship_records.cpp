@@ -1,0 +1,7 @@
+#include "world/ship_records.h"
+
+namespace kv {
+
+std::vector<TShip> Ships;
+
+} // namespace kv
