@@ -18,6 +18,10 @@ void Display::EnsureContext() {
     if (window_) return;
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("Cannot start the video system: ") + SDL_GetError());
+    // SDL unloads the GL library with the last GL window; keep it for the whole run, so a window
+    // made anew (between tests) does not load the driver a second time.
+    static bool libraryPinned = false;
+    if (!libraryPinned && SDL_GL_LoadLibrary(nullptr) == 0) libraryPinned = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
