@@ -339,6 +339,31 @@ Shape Polygon(std::vector<std::pair<float, float>> pts) {
             x0 - 1, y0 - 1, x1 + 1, y1 + 1};
 }
 
+// An arc of a ring from angle a0 to a1 (radians, y down), with round ends.
+Shape Arc(float cx, float cy, float r, float hw, float a0, float a1) {
+    const float kPi = 3.14159265358979f;
+    float ex0 = cx + r * std::cos(a0), ey0 = cy + r * std::sin(a0);
+    float ex1 = cx + r * std::cos(a1), ey1 = cy + r * std::sin(a1);
+    return {[=](float x, float y) {
+                float dx = x - cx, dy = y - cy;
+                float a = std::atan2(dy, dx);
+                while (a < a0) a += 2 * kPi;
+                while (a > a0 + 2 * kPi) a -= 2 * kPi;
+                if (a <= a1) return std::fabs(std::sqrt(dx * dx + dy * dy) - r) - hw;
+                float d0 = std::sqrt((x - ex0) * (x - ex0) + (y - ey0) * (y - ey0));
+                float d1 = std::sqrt((x - ex1) * (x - ex1) + (y - ey1) * (y - ey1));
+                return std::min(d0, d1) - hw;
+            },
+            cx - r - hw - 1, cy - r - hw - 1, cx + r + hw + 1, cy + r + hw + 1};
+}
+
+// An arrow head: a triangle with its tip at (tx, ty) pointing along angle a.
+Shape Head(float tx, float ty, float a, float len, float half) {
+    float ux = std::cos(a), uy = std::sin(a);
+    float bx = tx - ux * len, by = ty - uy * len;
+    return Polygon({{tx, ty}, {bx - uy * half, by + ux * half}, {bx + uy * half, by - ux * half}});
+}
+
 Shape Union(const Shape& a, const Shape& b) {
     return {[a, b](float x, float y) { return std::min(a.Dist(x, y), b.Dist(x, y)); }, std::min(a.X0, b.X0),
             std::min(a.Y0, b.Y0), std::max(a.X1, b.X1), std::max(a.Y1, b.Y1)};

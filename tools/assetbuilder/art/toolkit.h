@@ -134,6 +134,10 @@ Shape RoundRect(float x0, float y0, float x1, float y1, float radius);
 Shape Capsule(float ax, float ay, float bx, float by, float radius); // a line with round ends
 Shape Polygon(std::vector<std::pair<float, float>> pts);             // any simple polygon
 Shape Ellipse(float cx, float cy, float rx, float ry);
+// An arc of a ring from angle a0 to a1 (radians, y down, a1 > a0), with round ends.
+Shape Arc(float cx, float cy, float r, float halfWidth, float a0, float a1);
+// An arrow head: a triangle with its tip at (tx, ty) pointing along angle a.
+Shape Head(float tx, float ty, float a, float len, float half);
 Shape Union(const Shape& a, const Shape& b);
 Shape Subtract(const Shape& a, const Shape& b);
 Shape Inflate(const Shape& s, float by);
