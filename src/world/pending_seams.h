@@ -1,8 +1,8 @@
 #pragma once
 // Routines and records of modules that other developers are building right now, as the world
-// code calls them. Each block names the module that will own it. The bodies are weak, empty
-// stand-ins, so the owner's real definition replaces them at link time; when the owner lands,
-// its header replaces the block here and callers stay as they are.
+// code calls them. Each block names the module that will own it. The bodies are stand-ins that
+// only record their calls; when the owner lands, its header replaces the block here, the
+// stand-in bodies go, and callers stay as they are.
 #include <string>
 #include <vector>
 
@@ -51,8 +51,44 @@ void EmitShipExhaust(i32 ship);
 // Sets the "PROGE" bar, fills the back buffer black, draws the GUI and shows the frame.
 void ShowProgressStep(i32 position);
 
-// ---- screens/ (message ticker) ----
+// ---- screens/ (message ticker, mission info) ----
 void AddMessage(const std::string& text, bool dropWhenEnded);
+void ClearMessages(bool keepCurrent);
+void ClearMissionInfo();
+void AddMissionBriefing();
+
+// ---- gui/ and screens/ (the progress window of the new-game set-up) ----
+void ClearGUI();
+// The modal "LOADING" window ("STARTING A NEW GAME", 600 x 80, centred, corner button off) with
+// the "PROGE" bar (20, 40, 560 x 90, percentage shown, 0..maxPosition, at 0).
+void CreateLoadingWindow(i32 maxPosition);
+
+// ---- shell/ (main window) ----
+// The data folder beside the program, ending in '/'.
+const std::string& GetDataFolder();
+void FillBackBufferBlack();
+// SpaceMapPointer (0, 0), PlanetCheck (0, 300), the seven button flags off, no space-map
+// selection ((-1, -1, -1, -1), inactive).
+void ResetMainWindowForNewGame();
+void CaptureMouse();
+
+// ---- render/ (space map, planet maps, terrain, 3D graphics) ----
+void SetStarAngle(f64 angle);
+void SetSpaceMapCameraWanted(f64 eyeX, f64 eyeY, f64 eyeZ, f64 targetX, f64 targetY, f64 targetZ);
+void SetRadarUpdatePlanet(i32 planet);
+void ClearRadarUpdates();
+void LoadGraphics3D();
+void PreparePlanetTerrain(i32 planet);
+void DrawPlanetMap(i32 planet, i32 x, i32 y);
+void UpdatePlanetOrbits();
+void CopyPlanetMapToRadar(i32 planet);
+// GameState 3 and the space map's camera.
+void LeaveToSpaceMap();
+
+// ---- simulation/ (contamination, ship pass) ----
+void SeedContamination(i32 planet, i32 amount);
+void ClearNoCraftOnPlanet();
+void UpdateShips();
 
 // ---- simulation/ (downing crafts, the alien city) ----
 void DestroyCraftsInCell(i32 planet, i32 cellX, i32 cellZ);
@@ -71,9 +107,12 @@ struct TSeamLog {
     std::vector<i32> Repels;
     std::vector<i32> ProgressSteps;
     i32 ShadowTextureCalls = 0;
+    // Every stand-in call by name, in order.
+    std::vector<std::string> Calls;
 };
 extern TSeamLog Log;
 extern f64 CameraEyeX, CameraEyeZ;
+extern std::string DataFolder;
 } // namespace pending
 
 } // namespace kv
