@@ -10,4 +10,16 @@ TAlienCity AlienCity = {};
 i32 AliensCaptured = 0;
 i32 AliensOnBoard = 0;
 
+void ResetGameRecords() {
+    CurrentPlanet = 0;
+    GameEndState = {};
+    for (auto& slots : DefenceMissiles)
+        for (TDefenceMissile& m : slots)
+            m = {};
+    MissileLock = {-1, {}, 0.0};
+    AlienCity = {};
+    AliensCaptured = 0;
+    AliensOnBoard = 0;
+}
+
 } // namespace kv

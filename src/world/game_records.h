@@ -118,4 +118,7 @@ extern TAlienCity AlienCity;
 extern i32 AliensCaptured;
 extern i32 AliensOnBoard;
 
+// Every record above back to its start value.
+void ResetGameRecords();
+
 } // namespace kv

@@ -28,6 +28,11 @@ void SpawnParticle(i32 planet, i32 kind, bool gravity, f64 x, f64 y, f64 z, f64 
     Particles.push_back(p);
 }
 
+void ResetParticles() {
+    Particles.clear();
+    ParticleSerial = 0;
+}
+
 void RemoveParticle(i32 index) {
     At(Particles, index); // raises outside the list
     Particles.erase(Particles.begin() + index);

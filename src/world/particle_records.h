@@ -54,5 +54,7 @@ extern i32 ParticleSerial;
 void SpawnParticle(i32 planet, i32 kind, bool gravity, f64 x, f64 y, f64 z, f64 vx, f64 vy, f64 vz, i32 life);
 // Deletes one particle; the later ones move down.
 void RemoveParticle(i32 index);
+// Empties the list and sets the serial to 0.
+void ResetParticles();
 
 } // namespace kv

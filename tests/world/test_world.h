@@ -14,11 +14,8 @@ inline void ResetWorldState() {
     kv::ResetPlanets();
     kv::ResetShips();
     kv::ClearShipLocators();
-    kv::Particles.clear();
-    kv::ParticleSerial = 0;
-    kv::CurrentPlanet = 0;
-    kv::GameEndState = {};
-    kv::AlienCity = {};
+    kv::ResetParticles();
+    kv::ResetGameRecords();
     kv::pending::Log = {};
     kv::pending::CameraEyeX = 0;
     kv::pending::CameraEyeZ = 0;
