@@ -3,5 +3,7 @@
 namespace kv {
 
 std::vector<TShip> Ships;
+i32 PlayerShip = -1;
+TAlienCounts AlienCounts = {};
 
 } // namespace kv
