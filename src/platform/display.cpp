@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <cstdio>
 
+#include "platform/app.h"
+#include "platform/geometry.h"
 #include "platform/gl.h"
 
 namespace plat {
@@ -16,12 +18,16 @@ void Display::EnsureContext() {
     if (window_) return;
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("Cannot start the video system: ") + SDL_GetError());
+    // SDL unloads the GL library with the last GL window; keep it for the whole run, so a window
+    // made anew (between tests) does not load the driver a second time.
+    static bool libraryPinned = false;
+    if (!libraryPinned && SDL_GL_LoadLibrary(nullptr) == 0) libraryPinned = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_Window* w = SDL_CreateWindow("Project: Korvanth", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 630,
+    SDL_Window* w = SDL_CreateWindow(AppTitle().c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 630,
                                      414, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w) throw std::runtime_error(std::string("Cannot create the window: ") + SDL_GetError());
     SDL_GLContext c = SDL_GL_CreateContext(w);
@@ -110,18 +116,17 @@ void Display::Flip() {
     auto* w = static_cast<SDL_Window*>(window_);
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(w, &dw, &dh);
-    // Letterbox: the largest rectangle of the game's aspect that fits the window.
-    int vw = dw, vh = dh;
-    if (static_cast<long long>(dw) * height_ > static_cast<long long>(dh) * width_)
-        vw = static_cast<int>(static_cast<long long>(dh) * width_ / height_);
-    else
-        vh = static_cast<int>(static_cast<long long>(dw) * height_ / width_);
-    int vx = (dw - vw) / 2, vy = (dh - vh) / 2;
+    Rect v = Letterbox(dw, dh, width_, height_);
+    int vx = v.x, vy = v.y, vw = v.w, vh = v.h;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_FRAMEBUFFER_SRGB);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glViewport(0, 0, dw, dh);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (vx > 0 || vy > 0 || vw < dw || vh < dh) { // black bars; a software renderer pays for every clear
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBlitFramebuffer(0, 0, width_, height_, vx, vy, vx + vw, vy + vh, GL_COLOR_BUFFER_BIT,
                       (vw == width_ && vh == height_) ? GL_NEAREST : GL_LINEAR);

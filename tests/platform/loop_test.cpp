@@ -1,0 +1,456 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/app.h"
+#include "platform/display.h"
+#include "platform/png_codec.h"
+#include "support/app_harness.h"
+#include "support/paths.h"
+
+namespace {
+
+using kvtest::AppHarness;
+using plat::Display;
+using plat::MouseButton;
+
+// A program of plat:: handlers that writes what reaches it into a log. Each activation sets the
+// display up as the game does; each tick fills the back buffer and flips.
+struct Recorder {
+    std::vector<std::string> log;
+    std::vector<uint64_t> tickTimes;
+    int width = 640, height = 480, bits = 32;
+    uint32_t fill = 0x1E1EB4;
+    std::function<void()> onTick; // extra work in a tick
+
+    plat::AppHandlers Handlers() {
+        plat::AppHandlers h;
+        h.onActivate = [this] {
+            log.push_back("activate");
+            Display& d = Display::Get();
+            d.SetMode(width, height, bits);
+            d.Initialize();
+            plat::Timer().Enabled = true;
+        };
+        h.onDeactivate = [this] { log.push_back("deactivate"); };
+        h.onTimer = [this] {
+            tickTimes.push_back(plat::NowMs());
+            if (onTick) onTick();
+            Display& d = Display::Get();
+            if (!d.CanDraw()) return;
+            d.FillBackBuffer(fill);
+            d.Flip();
+        };
+        h.onKeyDown = [this](int vk) { log.push_back("down " + std::to_string(vk)); };
+        h.onKeyUp = [this](int vk) { log.push_back("up " + std::to_string(vk)); };
+        h.onMouseMove = [this](int x, int y, int rx, int ry) {
+            log.push_back("move " + std::to_string(x) + "," + std::to_string(y) + " rel " + std::to_string(rx) + "," +
+                          std::to_string(ry));
+        };
+        auto name = [](MouseButton b) { return b == MouseButton::Left ? "L" : b == MouseButton::Right ? "R" : "M"; };
+        h.onMouseDown = [this, name](MouseButton b, int x, int y) {
+            log.push_back(std::string("press ") + name(b) + " " + std::to_string(x) + "," + std::to_string(y));
+        };
+        h.onMouseUp = [this, name](MouseButton b, int x, int y) {
+            log.push_back(std::string("release ") + name(b) + " " + std::to_string(x) + "," + std::to_string(y));
+        };
+        h.onWheel = [this](int d) { log.push_back("wheel " + std::to_string(d)); };
+        h.onClose = [this] { log.push_back("close"); };
+        return h;
+    }
+    // The log from entry `from` on.
+    std::vector<std::string> Since(std::size_t from) const {
+        return std::vector<std::string>(log.begin() + static_cast<long>(std::min(from, log.size())), log.end());
+    }
+};
+
+using Log = std::vector<std::string>;
+
+SDL_Window* Window() { return static_cast<SDL_Window*>(Display::Get().NativeWindow()); }
+
+// An SDL event as the window system would send it (not marked as injected).
+void PushSystemEvent(SDL_Event e) {
+    e.common.timestamp = SDL_GetTicks();
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+void PushSystemWindowEvent(Uint8 event) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    e.window.windowID = SDL_GetWindowID(Window());
+    PushSystemEvent(e);
+}
+
+double CpuSeconds() {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+           static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
+
+TEST(RealLoop, FiveSecondsOfTicksMeasureTheTimersRateAndTheLoopSleepsBetween) {
+    AppHarness::Options options;
+    options.virtualClock = false;
+    AppHarness app(options);
+    Recorder rec;
+    rec.width = 1024;
+    rec.height = 768;
+    app.Start(rec.Handlers());
+    uint64_t start = 0;
+    app.OnLoopThread([&] { start = plat::NowMs(); });
+    double cpuBefore = CpuSeconds();
+    app.RunUntil([&] { return plat::NowMs() - start >= 5000; });
+    double cpu = CpuSeconds() - cpuBefore;
+    int rate = plat::Timer().FrameRate();
+    EXPECT_GE(rate, 60);
+    EXPECT_LE(rate, 67);
+    EXPECT_GE(rec.tickTimes.size(), 300u);
+    EXPECT_LE(rec.tickTimes.size(), 335u);
+    for (std::size_t i = 1; i < rec.tickTimes.size(); ++i)
+        ASSERT_GE(rec.tickTimes[i] - rec.tickTimes[i - 1], 15u) << "tick " << i;
+    // A measurement for the record, not a limit: the share of one core over the five seconds.
+    std::printf("frame rate %d, %zu ticks, cpu %.1f%% of one core\n", rate, rec.tickTimes.size(), cpu / 5.0 * 100.0);
+    RecordProperty("idle_cpu_percent", std::to_string(cpu / 5.0 * 100.0));
+    app.CloseWindow();
+    EXPECT_EQ(app.Wait(), 0);
+}
+
+TEST(VirtualClockLoop, TicksEveryIntervalFromTheLastTickWithoutCatchingUp) {
+    AppHarness app;
+    Recorder rec;
+    rec.onTick = [&] {
+        if (rec.tickTimes.size() == 5) plat::SleepMs(100); // a slow tick
+    };
+    app.Start(rec.Handlers());
+    app.RunTicks(8);
+    ASSERT_EQ(rec.tickTimes.size(), 8u);
+    std::vector<uint64_t> steps;
+    for (std::size_t i = 1; i < rec.tickTimes.size(); ++i) steps.push_back(rec.tickTimes[i] - rec.tickTimes[i - 1]);
+    EXPECT_EQ(steps, (std::vector<uint64_t>{15, 15, 15, 15, 100, 15, 15}));
+
+    // A new interval takes effect at once; a disabled timer does not tick while the clock runs.
+    app.OnLoopThread([] { plat::Timer().IntervalMs = 20; });
+    app.RunTicks(2);
+    EXPECT_EQ(rec.tickTimes[9] - rec.tickTimes[8], 20u);
+    app.OnLoopThread([] { plat::Timer().Enabled = false; });
+    uint64_t now = rec.tickTimes.back();
+    app.RunUntil([&] { return plat::NowMs() >= now + 1000; });
+    EXPECT_EQ(rec.tickTimes.size(), 10u);
+}
+
+TEST(VirtualClockLoop, FrameRateIsZeroUntilTheFirstSecondThenTheTicksPerSecond) {
+    struct Case {
+        int intervalMs;
+        int rate;
+    };
+    for (Case c : {Case{15, 67}, Case{20, 50}, Case{10, 100}}) {
+        AppHarness app;
+        Recorder rec;
+        app.Start(rec.Handlers());
+        app.OnLoopThread([&] { plat::Timer().IntervalMs = c.intervalMs; });
+        int perSecond = 1000 / c.intervalMs;
+        app.RunTicks(perSecond); // the first tick opens the interval
+        EXPECT_EQ(plat::Timer().FrameRate(), 0) << c.intervalMs;
+        app.RunTicks(1 + (1000 % c.intervalMs ? 1 : 0));
+        EXPECT_EQ(plat::Timer().FrameRate(), c.rate) << c.intervalMs;
+    }
+}
+
+TEST(Activation, FirstOneIsForcedThenFocusGainAfterALossActivates) {
+    AppHarness app;
+    Recorder rec;
+    app.Start(rec.Handlers());
+    EXPECT_EQ(rec.log, Log{"activate"});
+    EXPECT_TRUE(rec.tickTimes.empty());
+    EXPECT_TRUE(SDL_GetWindowFlags(Window()) & SDL_WINDOW_SHOWN);
+    EXPECT_TRUE(Display::Get().CanDraw());
+
+    app.FocusGained(); // already active: nothing
+    app.RunTicks(3);
+    app.FocusLost();
+    app.FocusLost();
+    app.Pump();
+    EXPECT_FALSE(plat::AppActive());
+    std::size_t ticks = rec.tickTimes.size();
+    uint64_t clock = plat::NowMs();
+    for (int i = 0; i < 20; ++i) app.Pump(); // each wakes the loop, which goes back to waiting
+    EXPECT_EQ(rec.tickTimes.size(), ticks);
+    EXPECT_EQ(plat::NowMs(), clock);
+
+    app.FocusGained();
+    app.FocusGained();
+    app.RunTicks(2);
+    EXPECT_EQ(rec.log, (Log{"activate", "deactivate", "activate"}));
+    EXPECT_TRUE(plat::AppActive());
+}
+
+TEST(Activation, MinimisingDeactivatesAndStopsDrawingUntilRestored) {
+    AppHarness app;
+    Recorder rec;
+    app.Start(rec.Handlers());
+    app.Minimise();
+    app.Pump();
+    EXPECT_FALSE(plat::AppActive());
+    EXPECT_FALSE(Display::Get().CanDraw());
+    app.Minimise(false);
+    app.Pump();
+    EXPECT_TRUE(Display::Get().CanDraw());
+    EXPECT_FALSE(plat::AppActive()); // the focus has not come back yet
+    app.FocusGained();
+    app.RunTicks(1);
+    EXPECT_EQ(rec.log, (Log{"activate", "deactivate", "activate"}));
+}
+
+TEST(Activation, FocusEventsOfOurOwnWindowChangesAreIgnored) {
+    AppHarness app;
+    Recorder rec;
+    app.Start(rec.Handlers());
+    app.OnLoopThread([] {
+        plat::SetFullScreenWindow(true);
+        plat::SetBordered(false);
+    });
+    PushSystemWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushSystemWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    app.Pump();
+    EXPECT_TRUE(plat::AppActive());
+    EXPECT_EQ(rec.log, Log{"activate"});
+    // Once the window has settled, the window system's focus events count again.
+    SDL_Delay(400);
+    PushSystemWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    app.Pump();
+    EXPECT_FALSE(plat::AppActive());
+    EXPECT_EQ(rec.log, (Log{"activate", "deactivate"}));
+}
+
+TEST(Input, KeysArriveAsVirtualKeysWithRepeatsAndUnmappedKeysDropped) {
+    AppHarness app;
+    Recorder rec;
+    app.Start(rec.Handlers());
+    std::size_t from = rec.log.size();
+    plat::PushRawKey(SDL_SCANCODE_SEMICOLON, 0xF6, true);        // the key right of L
+    plat::PushRawKey(SDL_SCANCODE_SEMICOLON, 0xF6, true, true);  // auto-repeat
+    plat::PushRawKey(SDL_SCANCODE_SEMICOLON, 0xF6, false);
+    plat::PushRawKey(SDL_SCANCODE_KP_EQUALS, SDLK_KP_EQUALS, true); // no virtual key: dropped
+    app.KeyDown(112);
+    app.KeyUp(112);
+    app.KeyPress('T');
+    app.Pump();
+    EXPECT_EQ(rec.Since(from), (Log{"down 192", "down 192", "up 192", "down 112", "up 112", "down 84", "up 84"}));
+    EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+TEST(Input, MouseArrivesInBackBufferPixelsThroughTheLetterbox) {
+    AppHarness app;
+    Recorder rec; // 640 x 480 in a 1280 x 720 window: picture at x 160..1119, scale 1.5
+    app.Start(rec.Handlers());
+    app.OnLoopThread([] { plat::SetClientSize(1280, 720); });
+    app.Pump();
+    std::size_t from = rec.log.size();
+    auto motion = [](int x, int y, int rx, int ry) {
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(Window());
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.xrel = rx;
+        e.motion.yrel = ry;
+        PushSystemEvent(e);
+    };
+    auto button = [](Uint8 b, bool down, int x, int y) {
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(Window());
+        e.button.button = b;
+        e.button.x = x;
+        e.button.y = y;
+        PushSystemEvent(e);
+    };
+    auto wheel = [](int y, bool flipped) {
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = SDL_GetWindowID(Window());
+        e.wheel.y = y;
+        e.wheel.x = y == 0 ? 1 : 0;
+        e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+        PushSystemEvent(e);
+    };
+    motion(640, 360, 7, -3);
+    motion(100, 360, 0, 0);
+    button(SDL_BUTTON_LEFT, true, 160, 0);
+    button(SDL_BUTTON_LEFT, false, 1119, 719);
+    button(SDL_BUTTON_RIGHT, true, 400, 300);
+    button(SDL_BUTTON_MIDDLE, false, 400, 300);
+    button(SDL_BUTTON_X1, true, 400, 300); // no such button in the game: dropped
+    wheel(3, false);
+    wheel(-1, false);
+    wheel(1, true);
+    wheel(0, false); // sideways only: dropped
+    app.Pump();
+    EXPECT_EQ(rec.Since(from), (Log{"move 320,240 rel 7,-3", "move -40,240 rel 0,0", "press L 0,0", "release L 639,479",
+                                    "press R 160,200", "release M 160,200", "wheel 1", "wheel -1", "wheel -1"}));
+
+    // Injected positions are back-buffer pixels and arrive as such.
+    from = rec.log.size();
+    app.MouseMove(10, 20, 1, 2);
+    app.Click(639, 0);
+    app.Pump();
+    EXPECT_EQ(rec.Since(from), (Log{"move 10,20 rel 1,2", "press L 639,0", "release L 639,0"}));
+}
+
+TEST(Errors, AnEscapedErrorShowsItsTextAndTheLoopGoesOn) {
+    AppHarness app;
+    Recorder rec;
+    plat::AppHandlers h = rec.Handlers();
+    int ticks = 0;
+    h.onTimer = [&] {
+        if (++ticks == 2) throw std::runtime_error("Index out of range");
+    };
+    h.onKeyDown = [](int) { throw std::out_of_range("bad key"); };
+    app.Start(h);
+    app.RunTicks(5);
+    app.KeyDown('A');
+    app.RunTicks(1);
+    EXPECT_EQ(ticks, 6);
+    EXPECT_EQ(app.ErrorBoxes(), (std::vector<std::string>{"Index out of range", "bad key"}));
+}
+
+TEST(Ending, CloseOrQuitEndsTheLoop) {
+    struct Case {
+        const char* what;
+        int how; // 0 window close, 1 system quit, 2 Quit() in a tick
+        Log tail;
+    };
+    const Case cases[] = {
+        {"window close", 0, Log{"close"}},
+        {"quit event", 1, Log{"close"}},
+        {"quit from a tick", 2, Log{"activate"}},
+    };
+    for (const Case& c : cases) {
+        AppHarness app;
+        Recorder rec;
+        int ticks = 0;
+        rec.onTick = [&] {
+            if (++ticks == 3 && c.how == 2) plat::Quit();
+        };
+        app.Start(rec.Handlers());
+        if (c.how == 0) app.CloseWindow();
+        if (c.how == 1) {
+            SDL_Event e;
+            SDL_zero(e);
+            e.type = SDL_QUIT;
+            PushSystemEvent(e);
+        }
+        EXPECT_EQ(app.Wait(), 0) << c.what;
+        EXPECT_EQ(rec.log.back(), c.tail.back()) << c.what;
+        EXPECT_EQ(ticks, c.how == 2 ? 3 : 0) << c.what;
+    }
+}
+
+TEST(BackBuffer, ReadsBackAndSavesAsPngInBothBitDepths) {
+    struct Case {
+        int bits;
+        bool exact;
+    };
+    for (Case c : {Case{32, true}, Case{16, false}}) {
+        AppHarness app;
+        Recorder rec;
+        rec.bits = c.bits;
+        app.Start(rec.Handlers());
+        app.RunTicks(2);
+        int w = 0, h = 0;
+        std::vector<uint32_t> pixels = app.ReadBackBuffer(&w, &h);
+        ASSERT_EQ(w, 640);
+        ASSERT_EQ(h, 480);
+        ASSERT_EQ(pixels.size(), 640u * 480u);
+        uint32_t p = pixels[640 * 240 + 320];
+        if (c.exact) {
+            for (uint32_t q : pixels) ASSERT_EQ(q, 0x1E1EB4u);
+        } else {
+            // RGB565 cannot hold red 30 or green 30; each channel lands on a neighbour.
+            EXPECT_NE(p, 0x1E1EB4u);
+            EXPECT_NEAR(static_cast<int>(p >> 16), 30, 8);
+            EXPECT_NEAR(static_cast<int>((p >> 8) & 255), 30, 8);
+            EXPECT_NEAR(static_cast<int>(p & 255), 180, 8);
+        }
+        std::string path = kvtest::MakeTempDir("backbuffer" + std::to_string(c.bits)) + "frame.png";
+        app.SaveScreenshot(path);
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int pw = 0, ph = 0;
+        std::vector<uint32_t> decoded;
+        plat::DecodePng(png.data(), png.size(), pw, ph, decoded);
+        EXPECT_EQ(pw, 640);
+        EXPECT_EQ(ph, 480);
+        EXPECT_EQ(decoded, pixels);
+    }
+}
+
+TEST(Services, WindowPlacementCursorAndSeams) {
+    AppHarness::Options options;
+    options.shift = 1;
+    options.exeFolder = "/tmp/korvanth-game";
+    AppHarness app(options);
+    Recorder rec;
+    app.Start(rec.Handlers());
+    EXPECT_TRUE(plat::IsShiftDown());
+    EXPECT_EQ(plat::ExeFolder(), "/tmp/korvanth-game/");
+    app.OnLoopThread([&] {
+        plat::SetShiftOverride(-1);
+        EXPECT_FALSE(plat::IsShiftDown()); // nothing holds it under the offscreen driver
+        plat::SetExeFolderOverride("");
+        EXPECT_EQ(plat::ExeFolder(), kvtest::BuildDir() + "/");
+
+        int w = 0, h = 0;
+        plat::SetWindowPos(100, 50);
+        EXPECT_EQ(plat::WindowLeft(), 100);
+        EXPECT_EQ(plat::WindowTop(), 50);
+        plat::SetFullScreenWindow(true);
+        SDL_GetWindowSize(Window(), &w, &h);
+        EXPECT_EQ(w, 1024); // the offscreen driver's desktop
+        EXPECT_EQ(h, 768);
+        EXPECT_TRUE(Display::Get().FullScreen());
+        plat::SetFullScreenWindow(false);
+        SDL_GetWindowSize(Window(), &w, &h);
+        EXPECT_EQ(w, 640); // back at the game's size
+        EXPECT_EQ(h, 480);
+        int left = 5000, top = 5000;
+        plat::ClampToVisibleDisplay(left, top, 640, 480);
+        EXPECT_EQ(left, 384);
+        EXPECT_EQ(top, 288);
+
+        // A cursor move while relative mode is on waits for its end.
+        plat::SetRelativeMouse(true);
+        plat::SetCursorPos(100 + 300, 50 + 200);
+        int x = 0, y = 0;
+        plat::CursorPos(x, y);
+        EXPECT_NE(x, 400);
+        plat::SetRelativeMouse(false);
+        plat::CursorPos(x, y);
+        EXPECT_EQ(x, 400);
+        EXPECT_EQ(y, 250);
+        plat::SetCursorVisible(false);
+        EXPECT_FALSE(plat::CursorVisible());
+    });
+    app.Pump();
+    EXPECT_EQ(rec.log.back(), "move 300,200 rel 0,0"); // the move reports as the window system's would
+
+    plat::SetErrorBoxHook(nullptr);
+    testing::internal::CaptureStderr();
+    plat::ShowErrorBox("Display mode cannot be changed (800x600 16bit)"); // headless: stderr only
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Display mode cannot be changed (800x600 16bit)"),
+              std::string::npos);
+}
+
+} // namespace
