@@ -108,6 +108,7 @@ std::vector<uint8_t> SerializePictures(const kv::TPictureList& list) {
 }
 
 void BuildPictures(const std::string& systemDir) {
+    kv::MakeDir(systemDir);
     kv::MakeDir(systemDir + "/GFX");
     kv::MakeDir(systemDir + "/Data");
     std::vector<BuiltFont> fonts = BuildFonts();
