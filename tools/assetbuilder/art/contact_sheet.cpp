@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "art/art.h"
 #include "art/fonts.h"
 #include "art/text_fit.h"
+#include "art/toolkit.h"
 #include "core/record_file.h"
 #include "gui/picture_collection.h"
 #include "platform/png_codec.h"
@@ -24,8 +26,26 @@ struct Sheet {
         if (x >= 0 && y >= 0 && x < W && y < H) Px[std::size_t(y) * W + x] = c;
     }
     uint32_t Get(int x, int y) const { return Px[std::size_t(y) * W + x]; }
-    void Save(const std::string& path) const { plat::WritePngFile(path, W, H, Px.data()); }
+    void Save(const std::string& path) const;
 };
+
+// Sheets are compressed together at the end: compression is most of the time they take.
+struct PendingSheets {
+    std::vector<std::pair<std::string, std::vector<uint32_t>>> Files;
+    std::vector<std::pair<int, int>> Sizes;
+    std::mutex Lock;
+};
+PendingSheets* gPending = nullptr;
+
+void Sheet::Save(const std::string& path) const {
+    if (!gPending) {
+        plat::WritePngFile(path, W, H, Px.data());
+        return;
+    }
+    std::lock_guard<std::mutex> lock(gPending->Lock);
+    gPending->Files.push_back({path, Px});
+    gPending->Sizes.push_back({W, H});
+}
 
 uint32_t Half(uint32_t a, uint32_t b) { return ((a >> 1) & 0x7F7F7F) + ((b >> 1) & 0x7F7F7F); }
 
@@ -312,10 +332,17 @@ void WriteContactSheets(const std::string& systemDir, const std::string& outDir)
         fonts[n].Pic = &list.Item(kPics[n]);
     }
     std::filesystem::create_directories(outDir);
+    PendingSheets pending;
+    gPending = &pending;
     WritePictureSheets(list, fonts[0], outDir);
     WriteFontSheets(list, fonts, outDir);
     WriteSkinPreview(list, fonts, outDir);
     WriteTextSheet(fonts, outDir);
+    gPending = nullptr;
+    ParallelFor(int(pending.Files.size()), [&](int i) {
+        auto [w, h] = pending.Sizes[std::size_t(i)];
+        plat::WritePngFile(pending.Files[std::size_t(i)].first, w, h, pending.Files[std::size_t(i)].second.data());
+    });
 }
 
 } // namespace ab

@@ -618,6 +618,13 @@ Canvas SpaceBackground() {
 
 // ---- the shared base textures, made once per run ----------------------------------------------
 
+const Canvas& Space() {
+    static std::once_flag once;
+    static std::unique_ptr<Canvas> c;
+    std::call_once(once, [] { c = std::make_unique<Canvas>(SpaceBackground()); });
+    return *c;
+}
+
 Canvas MakeBase(int index) {
     switch (index) {
     case 38: return Water(SeedOf("water"), Ramp{{{0, RGB(40, 50, 230)}, {1, RGB(150, 170, 255)}}}, RGB(80, 80, 255), true);
@@ -679,9 +686,10 @@ bool MakeTexture(int index, kv::TPicture& out) {
         return done(Canvas(N, N, Mix(pal::Navy, RGB(60, 60, 70), float(index % 5) / 5.f)));
     case 100: return done(MapPlaceholder(255, 255));
     case 105: return done(Star());
-    case 106: return done(SpaceBackground());
+    case 106: return done(Space());
     case 110: { // unused: a crop of the nebula
-        Canvas bg = SpaceBackground(), c(N, N, {});
+        const Canvas& bg = Space();
+        Canvas c(N, N, {});
         for (int y = 0; y < N; ++y)
             for (int x = 0; x < N; ++x) c.At(x, y) = bg.At(x + 384, y + 256);
         return done(c);
