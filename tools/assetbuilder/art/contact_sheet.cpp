@@ -293,6 +293,31 @@ void WriteSkinPreview(const kv::TPictureList& list, const std::vector<BitmapFont
     s.Save(out + "/skin-preview.png");
 }
 
+// The main menu at 1024 x 768 as it settles: the fill, the lit title band at the bottom, the
+// logo, the six buttons and the fly-by picture on its way across.
+void WriteMenuPreview(const kv::TPictureList& list, const std::vector<BitmapFont>& fonts, const std::string& out) {
+    const int W = 1024, H = 768;
+    Sheet s(W, H, 0x1E1EB4);
+    int bandH = W * 387 / 1024;
+    Stretch(s, list.Item(160), 0, H - bandH, W, H);
+    const kv::TPicture& logo = list.Item(163);
+    Blit(s, logo, 0, W / 2 - 157, 30);
+    Blit(s, list.Item(155), 0, 300, H / 2 - 170, 200);
+    const char* captions[] = {"START A NEW GAME", "LOAD OLD GAME", "TRAINING", "CHANGE GAME SETTINGS", "CHECK FOR UPDATES",
+                              "EXIT TO WINDOWS"};
+    int y0 = H / 2 + H / 4 - 120;
+    for (int i = 0; i < 6; ++i) {
+        int X = W / 2 - 130, Y = y0 + 30 * i, state = i == 1 ? 1 : 0;
+        const kv::TPicture& b = list.Item(12);
+        Blit(s, b, 3 * state, X, Y);
+        for (int k = 0; k < 6; ++k) Blit(s, b, 3 * state + 1, X + 32 + 32 * k, Y);
+        for (int x = X + 224; x < X + 228; ++x) Blit(s, list.Item(13 + state), 1, x, Y);
+        Blit(s, b, 3 * state + 2, X + 228, Y);
+        fonts[6].Draw(s, X + 130 - fonts[0].Width(captions[i]) / 2, Y + 3, captions[i]);
+    }
+    s.Save(out + "/menu-preview.png");
+}
+
 // Every fixed text of the game in the font that draws it, over a bar as wide as its widget allows.
 void WriteTextSheet(const std::vector<BitmapFont>& fonts, const std::string& out) {
     const std::vector<FixedText>& texts = FixedTexts();
@@ -338,6 +363,7 @@ void WriteContactSheets(const std::string& systemDir, const std::string& outDir)
     WriteFontSheets(list, fonts, outDir);
     WriteSkinPreview(list, fonts, outDir);
     WriteTextSheet(fonts, outDir);
+    WriteMenuPreview(list, fonts, outDir);
     gPending = nullptr;
     ParallelFor(int(pending.Files.size()), [&](int i) {
         auto [w, h] = pending.Sizes[std::size_t(i)];

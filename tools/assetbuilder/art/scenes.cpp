@@ -253,8 +253,22 @@ Canvas TitleBandBase() {
     Stars(c, s, 160, 200);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < W; ++x) c.Set(x, y, pal::Sky);
-    // The moon, high on the right.
-    Globe(c, 870, 90, 34, RGB(200, 196, 190), RGB(150, 146, 140), s + 3, 0, 1);
+    // The moon, high on the right: a lit disc with craters and a soft halo.
+    Glow(c, 870, 90, 80, RGB(120, 130, 220), 0.25f);
+    FillShapeWith(c, Circle(870, 90, 34), [&](float x, float y) {
+        float u = (x - 870) / 34, v = (y - 90) / 34;
+        float z = std::sqrt(std::max(0.f, 1 - u * u - v * v));
+        float lit = Clamp01(0.25f + 0.85f * (-u * 0.5f - v * 0.3f + z * 0.8f));
+        float n = 0.5f + 0.5f * FbmWrap(x * 4, y * 4, 8, 256, 3, s + 3);
+        return Scale(Mix(RGB(150, 148, 150), RGB(222, 220, 214), n), lit);
+    });
+    Rng moon(s + 5);
+    for (int k = 0; k < 9; ++k) {
+        float a = moon.Range(0, 2 * kPi), d = moon.Range(0, 26), r = moon.Range(2, 6);
+        float x = 870 + d * std::cos(a), y = 90 + d * std::sin(a);
+        FillShape(c, Ring(x, y, r, 0.7f), RGB(230, 228, 222), 0.35f);
+        FillShape(c, Circle(x + 0.6f, y + 0.6f, r * 0.8f), RGB(90, 88, 96), 0.35f);
+    }
     // Far ridge and near terrain, both dark.
     for (int x = 0; x < W; ++x) {
         float far = 262 - 38 * (0.5f + 0.5f * FbmWrap(float(x) / 4, 0, 4, 256, 4, s + 1));
@@ -270,6 +284,13 @@ Canvas TitleBandBase() {
     Poly(c, Pts{{160, 262}, {200, 262}, {196, 215}, {164, 215}}, RGB(34, 34, 44));
     Poly(c, Pts{{176, 215}, {184, 215}, {181, 180}, {179, 180}}, RGB(40, 40, 50));
     FillShape(c, Ellipse(300, 296, 50, 6), RGB(50, 50, 36));
+    // A radar dish and three missiles beside the pad.
+    Poly(c, Pts{{228, 262}, {236, 262}, {233, 244}, {231, 244}}, RGB(36, 36, 46));
+    Poly(c, Xf{14, -0.4f, 232, 240}(Pts{{-1, -0.2f}, {1, -0.2f}, {0.6f, 0.25f}, {-0.6f, 0.25f}}), RGB(44, 44, 56));
+    for (int k = 0; k < 3; ++k) {
+        float x = 360 + 9 * float(k);
+        Poly(c, Pts{{x - 2.5f, 296}, {x + 2.5f, 296}, {x + 2.5f, 274}, {x, 266}, {x - 2.5f, 274}}, RGB(40, 40, 50));
+    }
     // Two hover crafts: one parked on the pad, one flying off to the right.
     CraftSide(c, Xf{22, 0, 300, 282});
     CraftSide(c, Xf{16, -0.12f, 760, 200}, false);
