@@ -25,12 +25,13 @@ TEST(Skin, FillersAreCutFromTheTilesTheyContinue) {
         int Filler, Tiles, Pattern;
         bool Column; // a one-pixel column of the tile (else a row)
     };
-    const Case cases[] = {{7, 6, 5, true}, {10, 6, 21, true}, {8, 6, 16, false}, {9, 6, 19, false},
+    const Case cases[] = {{7, 6, 5, true},   {10, 6, 21, true}, {8, 6, 16, false}, {9, 6, 19, false},
                           {13, 12, 1, true}, {14, 12, 4, true}, {15, 12, 7, true}, {16, 12, 10, true}};
     for (const Case& k : cases) {
         const kv::TPicture& f = l.Item(k.Filler);
         const kv::TPicture& t = l.Item(k.Tiles);
-        int tx = (k.Pattern % t.PatternsPerRow()) * t.PatternWidth, ty = (k.Pattern / t.PatternsPerRow()) * t.PatternHeight;
+        int tx = (k.Pattern % t.PatternsPerRow()) * t.PatternWidth,
+            ty = (k.Pattern / t.PatternsPerRow()) * t.PatternHeight;
         int n = k.Column ? t.PatternHeight : t.PatternWidth;
         for (int i = 0; i < n; ++i) {
             uint32_t want = k.Column ? t.Pixel(tx + 3, ty + i) : t.Pixel(tx + i, ty + 3);
@@ -42,7 +43,8 @@ TEST(Skin, FillersAreCutFromTheTilesTheyContinue) {
             for (int i = 0; i < n; ++i) {
                 uint32_t a = k.Column ? t.Pixel(tx + j, ty + i) : t.Pixel(tx + i, ty + j);
                 uint32_t b = k.Column ? t.Pixel(tx, ty + i) : t.Pixel(tx + i, ty);
-                ASSERT_EQ(a, b) << "tile pattern " << k.Pattern << " of picture " << k.Tiles << " is not tileable";
+                ASSERT_EQ(a, b) << "tile pattern " << k.Pattern << " of picture " << k.Tiles
+                                << " is not tileable";
             }
     }
 }
@@ -50,7 +52,8 @@ TEST(Skin, FillersAreCutFromTheTilesTheyContinue) {
 TEST(Menu, TitleBandsMeetTheMenuFillAndFlyByIsSymmetric) {
     const kv::TPictureList& l = Pictures();
     for (int i = 156; i <= 160; ++i)
-        for (int x = 0; x < 1024; x += 7) ASSERT_EQ(l.Item(i).Pixel(x, 0), 0x1E1EB4u) << "title band " << i;
+        for (int x = 0; x < 1024; x += 7)
+            ASSERT_EQ(l.Item(i).Pixel(x, 0), 0x1E1EB4u) << "title band " << i;
     // The fly-by crosses both ways without being mirrored.
     for (int i = 151; i <= 155; ++i) {
         const kv::TPicture& p = l.Item(i);
@@ -69,18 +72,22 @@ TEST(Pictures, KeyedPicturesLeaveTheirDrawnAreasFree) {
     const kv::TPictureList& l = Pictures();
     // The combo arrow and the check boxes are drawn opaque: no key pixel may show.
     for (int i : {19, 27})
-        for (uint32_t v : l.Item(i).Pixels) ASSERT_NE(v, l.Item(i).TransparentColor) << "picture " << i;
+        for (uint32_t v : l.Item(i).Pixels)
+            ASSERT_NE(v, l.Item(i).TransparentColor) << "picture " << i;
     // Slot frames are drawn over the slot's texts: only their outline may cover.
-    for (int i : {168, 169}) EXPECT_EQ(l.Item(i).Pixel(220, 39), l.Item(i).TransparentColor) << i;
+    for (int i : {168, 169})
+        EXPECT_EQ(l.Item(i).Pixel(220, 39), l.Item(i).TransparentColor) << i;
     // Rounded corner buttons show the scene at their corners.
-    for (int i : {107, 112, 115, 118, 127, 129, 173, 195}) EXPECT_EQ(l.Item(i).Pixel(0, 0), l.Item(i).TransparentColor) << i;
+    for (int i : {107, 112, 115, 118, 127, 129, 173, 195})
+        EXPECT_EQ(l.Item(i).Pixel(0, 0), l.Item(i).TransparentColor) << i;
     // The shadow is stamped with black as its key; its own pixels stay clear of black.
     const kv::TPicture& shadow = l.Item(53);
     int drawn = 0;
     for (uint32_t v : shadow.Pixels) {
         if (v == 0) continue;
         ++drawn;
-        for (int s = 0; s < 24; s += 8) ASSERT_GE(int((v >> s) & 255), 24);
+        for (int s = 0; s < 24; s += 8)
+            ASSERT_GE(int((v >> s) & 255), 24);
     }
     EXPECT_GT(drawn, 128 * 128 / 5);
 }
@@ -88,7 +95,8 @@ TEST(Pictures, KeyedPicturesLeaveTheirDrawnAreasFree) {
 // Our container writer is the game's own format, byte for byte.
 TEST(Pictures, FastWriterMatchesTheCollectionFormat) {
     kv::TPictureList sample;
-    for (int i : {0, 6, 12, 38, 53, 100, 107, 163}) sample.Items.push_back(Pictures().Item(i));
+    for (int i : {0, 6, 12, 38, 53, 100, 107, 163})
+        sample.Items.push_back(Pictures().Item(i));
     sample.Items[1].Transparent = 1;
     EXPECT_EQ(ab::SerializePictures(sample), sample.Serialize());
 }

@@ -48,7 +48,8 @@ TEST(BuiltFonts, PicturesAreSixteenBySixteenCellsOfTheMetricCellSize) {
         EXPECT_EQ(p.Transparent, 1);
         EXPECT_GT(m.Advances['-'].X, 0) << "dash underlines need a width";
         EXPECT_GT(m.Advances['W'].X, m.Advances['i'].X) << "proportional face";
-        for (int c : {0, 10, 31, 127, 159}) EXPECT_EQ(m.Advances[c].X, 0) << "control code " << c;
+        for (int c : {0, 10, 31, 127, 159})
+            EXPECT_EQ(m.Advances[c].X, 0) << "control code " << c;
     }
     // The head-up fonts step their lines by 20 and 14 pixels.
     EXPECT_EQ(f.Metrics[8].CellHeight, 20);
@@ -61,7 +62,8 @@ TEST(BuiltFonts, FontsMeasuredWithFontZeroShareItsAdvances) {
     const LoadedFonts& f = Fonts();
     for (int n : {1, 4, 5, 6, 7})
         for (int c = 0; c < 256; ++c) {
-            EXPECT_EQ(f.Metrics[n].Advances[c].X, f.Metrics[0].Advances[c].X) << "font " << n << " code " << c;
+            EXPECT_EQ(f.Metrics[n].Advances[c].X, f.Metrics[0].Advances[c].X)
+                << "font " << n << " code " << c;
             if (n == 4 || n == 5) {
                 EXPECT_EQ(f.Metrics[n].Advances[c].Y, f.Metrics[0].Advances[c].X);
             }
@@ -88,15 +90,18 @@ TEST(BuiltFonts, NoGlyphIsCutByItsCell) {
         int Size;
         uint32_t Colour;
     };
-    const Case upright[] = {{0, ab::Face::Condensed, 11, 0xFFFFFF}, {2, ab::Face::Condensed, 13, 0xFF2222},
-                            {6, ab::Face::Condensed, 11, 0x222222}, {7, ab::Face::Condensed, 11, 0x666666}};
+    const Case upright[] = {{0, ab::Face::Condensed, 11, 0xFFFFFF},
+                            {2, ab::Face::Condensed, 13, 0xFF2222},
+                            {6, ab::Face::Condensed, 11, 0x222222},
+                            {7, ab::Face::Condensed, 11, 0x666666}};
     for (const Case& k : upright) {
         const kv::TPicture& p = f.Pictures.Item(kFontPictures[k.Font]);
         for (int c = 33; c < 256; ++c) {
             if (c >= 127 && c < 160) continue;
             ab::TextBitmap t = ab::RenderText(std::string(1, char(c)), k.Face, k.Size, false);
             int ink = 0;
-            for (uint8_t v : t.Coverage) ink += v != 0;
+            for (uint8_t v : t.Coverage)
+                ink += v != 0;
             EXPECT_EQ(CountColour(p, c, k.Colour, false), ink) << "font " << k.Font << " code " << c;
         }
     }
@@ -104,7 +109,8 @@ TEST(BuiltFonts, NoGlyphIsCutByItsCell) {
     const kv::TPicture& p0 = f.Pictures.Item(0);
     for (int n : {4, 5})
         for (int c = 0; c < 256; ++c)
-            EXPECT_EQ(CountColour(f.Pictures.Item(n), c, 0, true), CountColour(p0, c, 0, true)) << n << ":" << c;
+            EXPECT_EQ(CountColour(f.Pictures.Item(n), c, 0, true), CountColour(p0, c, 0, true))
+                << n << ":" << c;
     // Outlined fonts: the outline ring leaves the cell's border free of ink for the widest glyphs.
     for (int n : {8, 9}) {
         const kv::TPicture& p = f.Pictures.Item(kFontPictures[n]);
@@ -132,7 +138,8 @@ TEST(BuiltFonts, FixedTextsFitTheirWidgets) {
         EXPECT_LE(ab::MeasureText(f.Metrics[t.Font], t.Text), t.MaxWidth) << t.Text;
     // The check itself reports a text that is too wide.
     std::vector<ab::FontMetrics> narrow(std::begin(f.Metrics), std::end(f.Metrics));
-    for (auto& a : narrow[0].Advances) a.X *= 2;
+    for (auto& a : narrow[0].Advances)
+        a.X *= 2;
     EXPECT_FALSE(ab::TextFitProblems(narrow).empty());
 }
 

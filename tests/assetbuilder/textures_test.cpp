@@ -21,7 +21,8 @@ const kv::TPictureList& Pictures() {
 
 int Diff(uint32_t a, uint32_t b) {
     int d = 0;
-    for (int s = 0; s < 24; s += 8) d += std::abs(int((a >> s) & 255) - int((b >> s) & 255));
+    for (int s = 0; s < 24; s += 8)
+        d += std::abs(int((a >> s) & 255) - int((b >> s) & 255));
     return d;
 }
 
@@ -29,33 +30,40 @@ int Diff(uint32_t a, uint32_t b) {
 // like any step inside the picture.
 TEST(WorldTextures, TileWithoutSeams) {
     std::vector<int> tiled;
-    for (int i = 38; i <= 52; ++i) tiled.push_back(i);
-    for (int i = 54; i <= 89; ++i) tiled.push_back(i);
-    for (int i : {105, 111, 123, 124, 125, 133, 134, 135, 136, 137, 138, 142, 143}) tiled.push_back(i);
+    for (int i = 38; i <= 52; ++i)
+        tiled.push_back(i);
+    for (int i = 54; i <= 89; ++i)
+        tiled.push_back(i);
+    for (int i : {105, 111, 123, 124, 125, 133, 134, 135, 136, 137, 138, 142, 143})
+        tiled.push_back(i);
     for (int i : tiled) {
         const kv::TPicture& p = Pictures().Item(i);
         ASSERT_EQ(p.Width, 256);
         double inside = 0, across = 0;
         for (int y = 0; y < 256; ++y)
-            for (int x = 0; x < 255; ++x) inside += Diff(p.Pixel(x, y), p.Pixel(x + 1, y)) + Diff(p.Pixel(y, x), p.Pixel(y, x + 1));
-        for (int k = 0; k < 256; ++k) across += Diff(p.Pixel(255, k), p.Pixel(0, k)) + Diff(p.Pixel(k, 255), p.Pixel(k, 0));
+            for (int x = 0; x < 255; ++x)
+                inside += Diff(p.Pixel(x, y), p.Pixel(x + 1, y)) + Diff(p.Pixel(y, x), p.Pixel(y, x + 1));
+        for (int k = 0; k < 256; ++k)
+            across += Diff(p.Pixel(255, k), p.Pixel(0, k)) + Diff(p.Pixel(k, 255), p.Pixel(k, 0));
         inside /= 2.0 * 256 * 255;
         across /= 2.0 * 256;
-        EXPECT_LE(across, 1.5 * inside + 3.0) << "picture " << i << " has a seam: " << across << " across, " << inside
-                                              << " inside";
+        EXPECT_LE(across, 1.5 * inside + 3.0)
+            << "picture " << i << " has a seam: " << across << " across, " << inside << " inside";
     }
 }
 
 // The 3D view, the radar and the globes show the same ground, so each clean ground texture
 // averages to the colour the maps paint it with.
 TEST(WorldTextures, GroundMeansMatchTheirMapColours) {
-    const std::pair<int, uint32_t> grounds[] = {{38, 0x5050FF}, {39, 0xA58C6A}, {40, 0x79B547}, {41, 0x7C5449},
-                                                {42, 0xA1A697}, {43, 0xEBDDD3}, {44, 0x464646}, {45, 0xB4B446}};
+    const std::pair<int, uint32_t> grounds[] = {{38, 0x5050FF}, {39, 0xA58C6A}, {40, 0x79B547},
+                                                {41, 0x7C5449}, {42, 0xA1A697}, {43, 0xEBDDD3},
+                                                {44, 0x464646}, {45, 0xB4B446}};
     for (auto [pic, colour] : grounds) {
         const kv::TPicture& p = Pictures().Item(pic);
         double sum[3] = {0, 0, 0};
         for (uint32_t v : p.Pixels)
-            for (int c = 0; c < 3; ++c) sum[c] += (v >> (16 - 8 * c)) & 255;
+            for (int c = 0; c < 3; ++c)
+                sum[c] += (v >> (16 - 8 * c)) & 255;
         for (int c = 0; c < 3; ++c) {
             double mean = sum[c] / double(p.Pixels.size()), want = (colour >> (16 - 8 * c)) & 255;
             EXPECT_NEAR(mean, want, 8.0) << "picture " << pic << " channel " << c;

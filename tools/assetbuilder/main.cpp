@@ -13,14 +13,15 @@ int main(int argc, char** argv) {
     bool build = argc == 3 && std::strcmp(argv[1], "build") == 0;
     bool sheets = argc == 4 && std::strcmp(argv[1], "contact-sheet") == 0;
     if (!build && !sheets) {
-        std::fprintf(stderr,
-                     "usage: assetbuilder build <System folder>\n"
-                     "       assetbuilder contact-sheet <System folder> <out folder>\n");
+        std::fprintf(stderr, "usage: assetbuilder build <System folder>\n"
+                             "       assetbuilder contact-sheet <System folder> <out folder>\n");
         return 2;
     }
     try {
-        if (build) ab::BuildAll(argv[2]);
-        else ab::WriteContactSheets(argv[2], argv[3]);
+        if (build)
+            ab::BuildAll(argv[2]);
+        else
+            ab::WriteContactSheets(argv[2], argv[3]);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "assetbuilder: %s\n", e.what());

@@ -18,7 +18,8 @@ namespace ab {
 namespace {
 
 // 3 x 5 digits for the labels of unused pictures, one row per 3-bit group, top first.
-constexpr uint16_t kDigits[10] = {0x7B6F, 0x2C97, 0x73E7, 0x73CF, 0x5BC9, 0x79CF, 0x79EF, 0x7249, 0x7BEF, 0x7BCF};
+constexpr uint16_t kDigits[10] = {0x7B6F, 0x2C97, 0x73E7, 0x73CF, 0x5BC9,
+                                  0x79CF, 0x79EF, 0x7249, 0x7BEF, 0x7BCF};
 
 void PutDigits(kv::TPicture& p, int value, int x0, int y0, uint32_t colour) {
     std::string s = std::to_string(value);
@@ -74,7 +75,9 @@ kv::TPictureList MakeAll(const std::vector<BuiltFont>& fonts) {
 
 } // namespace
 
-kv::TPictureList MakeAllPictures() { return MakeAll(BuildFonts()); }
+kv::TPictureList MakeAllPictures() {
+    return MakeAll(BuildFonts());
+}
 
 // The collection's container, written exactly as TPictureList::Serialize writes it, with the PNG
 // streams compressed in parallel: compression is nearly all of the builder's time.
@@ -88,7 +91,8 @@ std::vector<uint8_t> SerializePictures(const kv::TPictureList& list) {
     });
     std::vector<uint8_t> out = {'K', 'G', 'F', 'X'};
     auto u32 = [&](uint32_t v) {
-        for (int k = 0; k < 4; ++k) out.push_back(uint8_t(v >> (8 * k)));
+        for (int k = 0; k < 4; ++k)
+            out.push_back(uint8_t(v >> (8 * k)));
     };
     u32(1);
     u32(uint32_t(list.Items.size()));
@@ -113,10 +117,12 @@ void BuildPictures(const std::string& systemDir) {
     kv::MakeDir(systemDir + "/Data");
     std::vector<BuiltFont> fonts = BuildFonts();
     std::vector<FontMetrics> metrics;
-    for (const BuiltFont& f : fonts) metrics.push_back(f.Metrics);
+    for (const BuiltFont& f : fonts)
+        metrics.push_back(f.Metrics);
     std::vector<std::string> tooWide = TextFitProblems(metrics);
     if (!tooWide.empty()) throw std::runtime_error("texts do not fit their widgets: " + tooWide.front());
-    for (const BuiltFont& f : fonts) WriteFontMetrics(systemDir, f.Metrics);
+    for (const BuiltFont& f : fonts)
+        WriteFontMetrics(systemDir, f.Metrics);
     std::vector<uint8_t> bytes = SerializePictures(MakeAll(fonts));
     kv::WriteFileAtomic(systemDir + "/GFX/SystemGFX.dat", bytes.data(), bytes.size());
 }

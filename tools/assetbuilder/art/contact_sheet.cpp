@@ -47,7 +47,9 @@ void Sheet::Save(const std::string& path) const {
     gPending->Sizes.push_back({W, H});
 }
 
-uint32_t Half(uint32_t a, uint32_t b) { return ((a >> 1) & 0x7F7F7F) + ((b >> 1) & 0x7F7F7F); }
+uint32_t Half(uint32_t a, uint32_t b) {
+    return ((a >> 1) & 0x7F7F7F) + ((b >> 1) & 0x7F7F7F);
+}
 
 // Text drawn the way the game draws it: one cell per code, key pixels skipped, pen by advance.
 struct BitmapFont {
@@ -60,7 +62,8 @@ struct BitmapFont {
                 for (int xx = 0; xx < M.CellWidth; ++xx) {
                     uint32_t v = Pic->Pixel(cx + xx, cy + yy);
                     if (v == Pic->TransparentColor) continue;
-                    for (int k = 0; k < scale * scale; ++k) s.Put(x + xx * scale + k % scale, y + yy * scale + k / scale, v);
+                    for (int k = 0; k < scale * scale; ++k)
+                        s.Put(x + xx * scale + k % scale, y + yy * scale + k / scale, v);
                 }
             x += M.Advances[c].X * scale;
         }
@@ -68,7 +71,8 @@ struct BitmapFont {
     }
     int Width(const std::string& text) const {
         int w = 0;
-        for (unsigned char c : text) w += M.Advances[c].X;
+        for (unsigned char c : text)
+            w += M.Advances[c].X;
         return w;
     }
 };
@@ -85,7 +89,8 @@ void PlacePicture(Sheet& s, const kv::TPicture& p, int x0, int y0, int scale) {
         for (int gx = 0; gx <= p.Width; gx += p.PatternWidth)
             for (int y = 0; y < p.Height * scale; ++y) {
                 int x = x0 + gx * scale - (gx == p.Width ? 0 : 0);
-                s.Put(x - (gx > 0), y0 + y, Half(s.Get(std::min(std::max(x - (gx > 0), 0), s.W - 1), y0 + y), 0xFFE000));
+                s.Put(x - (gx > 0), y0 + y,
+                      Half(s.Get(std::min(std::max(x - (gx > 0), 0), s.W - 1), y0 + y), 0xFFE000));
             }
         for (int gy = 0; gy <= p.Height; gy += p.PatternHeight)
             for (int x = 0; x < p.Width * scale; ++x) {
@@ -137,8 +142,8 @@ void WritePictureSheets(const kv::TPictureList& list, const BitmapFont& label, c
         Sheet s(kSheetW, y + rowH + kGap, 0x202830);
         for (const Placed& pl : placed) {
             const kv::TPicture& p = list.Item(pl.It.Index);
-            std::string text = std::to_string(pl.It.Index) + "  " + std::to_string(p.Width) + "x" +
-                               std::to_string(p.Height);
+            std::string text =
+                std::to_string(pl.It.Index) + "  " + std::to_string(p.Width) + "x" + std::to_string(p.Height);
             if (p.PatternCount() > 1)
                 text += "  p" + std::to_string(p.PatternWidth) + "x" + std::to_string(p.PatternHeight);
             if (p.Transparent) text += "  K";
@@ -163,7 +168,8 @@ const char* const kSamples[] = {
     "\xC5\xC4\xD6 \xE5\xE4\xF6 \xA7 +-*/=()[]{}<>?!.,:;'\"",
 };
 
-void WriteFontSheets(const kv::TPictureList& list, const std::vector<BitmapFont>& fonts, const std::string& out) {
+void WriteFontSheets(const kv::TPictureList& list, const std::vector<BitmapFont>& fonts,
+                     const std::string& out) {
     for (int n = 0; n < 10; ++n) {
         const BitmapFont& f = fonts[n];
         const kv::TPicture& p = *f.Pic;
@@ -171,8 +177,9 @@ void WriteFontSheets(const kv::TPictureList& list, const std::vector<BitmapFont>
         bool vertical = n == 4 || n == 5;
         int textH = vertical ? 0 : int(std::size(kSamples)) * (f.M.CellHeight + 4) * 3;
         Sheet s(std::max(p.Width * scale + 20, 1000), p.Height * scale + 40 + textH, 0x202830);
-        fonts[0].Draw(s, 10, 4, "font " + std::to_string(n) + "  cell " + std::to_string(f.M.CellWidth) + "x" +
-                                    std::to_string(f.M.CellHeight));
+        fonts[0].Draw(s, 10, 4,
+                      "font " + std::to_string(n) + "  cell " + std::to_string(f.M.CellWidth) + "x" +
+                          std::to_string(f.M.CellHeight));
         PlacePicture(s, p, 10, 24, scale);
         int y = p.Height * scale + 34;
         // Samples on the three backgrounds the game uses: window navy, bar silver, sky.
@@ -181,7 +188,8 @@ void WriteFontSheets(const kv::TPictureList& list, const std::vector<BitmapFont>
             for (uint32_t bg : backgrounds)
                 for (const char* t : kSamples) {
                     for (int yy = 0; yy < f.M.CellHeight + 4; ++yy)
-                        for (int xx = 0; xx < s.W; ++xx) s.Put(xx, y + yy, bg);
+                        for (int xx = 0; xx < s.W; ++xx)
+                            s.Put(xx, y + yy, bg);
                     f.Draw(s, 10, y + 2, t);
                     y += f.M.CellHeight + 4;
                 }
@@ -219,16 +227,22 @@ void Stretch(Sheet& s, const kv::TPicture& p, int x0, int y0, int x1, int y1) {
 
 // A window, buttons in their four states, check boxes, a list and a progress bar, put together
 // the way the widget drawers do, to judge the skin as players see it.
-void WriteSkinPreview(const kv::TPictureList& list, const std::vector<BitmapFont>& fonts, const std::string& out) {
+void WriteSkinPreview(const kv::TPictureList& list, const std::vector<BitmapFont>& fonts,
+                      const std::string& out) {
     Sheet s(1000, 420, 0x1E1EB4);
     for (int y = 240; y < 420; ++y)
-        for (int x = 0; x < 1000; ++x) s.Put(x, y, 0x2A3A22 + ((x * 7 + y * 3) % 11) * 0x010101);
-    auto window = [&](int X, int Y, int W, int H, const std::string& caption, int state, const std::string& icon) {
+        for (int x = 0; x < 1000; ++x)
+            s.Put(x, y, 0x2A3A22 + ((x * 7 + y * 3) % 11) * 0x010101);
+    auto window = [&](int X, int Y, int W, int H, const std::string& caption, int state,
+                      const std::string& icon) {
         const kv::TPicture& f = list.Item(6);
-        int cols = (W - 96) / 32, remX = (W - 96) - 32 * cols, rows = (H - 48) / 24, remY = (H - 48) - 24 * rows;
+        int cols = (W - 96) / 32, remX = (W - 96) - 32 * cols, rows = (H - 48) / 24,
+            remY = (H - 48) - 24 * rows;
         Blit(s, f, 4, X, Y, 230);
-        for (int i = 0; i < cols; ++i) Blit(s, f, 5, X + 32 + 32 * i, Y, 230);
-        for (int i = 0; i < remX; ++i) Blit(s, list.Item(7), 1, X + 32 + 32 * cols + i, Y, 230);
+        for (int i = 0; i < cols; ++i)
+            Blit(s, f, 5, X + 32 + 32 * i, Y, 230);
+        for (int i = 0; i < remX; ++i)
+            Blit(s, list.Item(7), 1, X + 32 + 32 * cols + i, Y, 230);
         int k = state >= 0 && state <= 2 ? state : 3;
         Blit(s, f, 4 * k + 2, X + W - 64, Y, 230);
         Blit(s, f, 4 * k + 3, X + W - 32, Y, 230);
@@ -241,8 +255,10 @@ void WriteSkinPreview(const kv::TPictureList& list, const std::vector<BitmapFont
             Blit(s, list.Item(9), 1, X + W - 32, Y + 24 + 24 * rows + j, 230);
         }
         Blit(s, f, 20, X, Y + H - 24, 230);
-        for (int i = 0; i <= cols; ++i) Blit(s, f, 21, X + 32 + 32 * i, Y + H - 24, 230);
-        for (int i = 0; i < remX; ++i) Blit(s, list.Item(10), 1, X + 64 + 32 * cols + i, Y + H - 24, 230);
+        for (int i = 0; i <= cols; ++i)
+            Blit(s, f, 21, X + 32 + 32 * i, Y + H - 24, 230);
+        for (int i = 0; i < remX; ++i)
+            Blit(s, list.Item(10), 1, X + 64 + 32 * cols + i, Y + H - 24, 230);
         Blit(s, f, 23, X + W - 32, Y + H - 24, 230);
         Stretch(s, list.Item(11), X + 7, Y + 24, X + W - 6, Y + H - 8);
         fonts[0].Draw(s, X + 4, Y + 4, caption);
@@ -252,14 +268,17 @@ void WriteSkinPreview(const kv::TPictureList& list, const std::vector<BitmapFont
         const kv::TPicture& b = list.Item(12);
         Blit(s, b, 3 * state, X, Y);
         int mids = (W - 64) / 32;
-        for (int i = 0; i < mids; ++i) Blit(s, b, 3 * state + 1, X + 32 + 32 * i, Y);
-        for (int x = X + 32 + 32 * mids; x < X + W - 32; ++x) Blit(s, list.Item(13 + state), 1, x, Y);
+        for (int i = 0; i < mids; ++i)
+            Blit(s, b, 3 * state + 1, X + 32 + 32 * i, Y);
+        for (int x = X + 32 + 32 * mids; x < X + W - 32; ++x)
+            Blit(s, list.Item(13 + state), 1, x, Y);
         Blit(s, b, 3 * state + 2, X + W - 32, Y);
         const BitmapFont& f = state == 3 ? fonts[7] : fonts[6];
         f.Draw(s, X + W / 2 - fonts[0].Width(caption) / 2, Y + 3, caption);
     };
     window(20, 20, 400, 300, "KEYBOARD CONFIGURATION", 0, "OK");
-    for (int st = 0; st < 4; ++st) button(40, 60 + 28 * st, 120, st, st == 3 ? "DISABLED" : "QUILLON");
+    for (int st = 0; st < 4; ++st)
+        button(40, 60 + 28 * st, 120, st, st == 3 ? "DISABLED" : "QUILLON");
     for (int k = 0; k < 4; ++k) {
         Blit(s, list.Item(27), k, 180, 62 + 20 * k);
         Blit(s, list.Item(27), k + 4, 300, 62 + 20 * k);
@@ -267,22 +286,27 @@ void WriteSkinPreview(const kv::TPictureList& list, const std::vector<BitmapFont
     }
     // A list box with a highlighted row and a vertical scroll bar.
     Stretch(s, list.Item(20), 40, 180, 260, 290);
-    for (int x = 40; x < 260; ++x) Blit(s, list.Item(21), 0, x, 180), Blit(s, list.Item(24), 0, x, 289);
-    for (int y = 180; y < 290; ++y) Blit(s, list.Item(22), 0, 40, y), Blit(s, list.Item(23), 0, 259, y);
+    for (int x = 40; x < 260; ++x)
+        Blit(s, list.Item(21), 0, x, 180), Blit(s, list.Item(24), 0, x, 289);
+    for (int y = 180; y < 290; ++y)
+        Blit(s, list.Item(22), 0, 40, y), Blit(s, list.Item(23), 0, 259, y);
     const char* rows[] = {"1024 x 768", "800 x 600", "640 x 480", "1280 x 1024", "1600 x 1200"};
     for (int i = 0; i < 5; ++i) {
         if (i == 1) Stretch(s, list.Item(25), 42, 184 + 14 * i, 244, 198 + 14 * i);
         (i == 1 ? fonts[0] : fonts[6]).Draw(s, 46, 183 + 14 * i, rows[i]);
     }
     Blit(s, list.Item(28), 2 * 1, 244, 181);
-    for (int y = 196; y < 273; y += 16) Blit(s, list.Item(29), 0, 244, y);
+    for (int y = 196; y < 273; y += 16)
+        Blit(s, list.Item(29), 0, 244, y);
     Blit(s, list.Item(28), 2 * 1 + 1, 244, 273);
     Blit(s, list.Item(31), 0, 244, 200);
-    for (int y = 202; y < 226; y += 2) Blit(s, list.Item(31), 1, 244, y);
+    for (int y = 202; y < 226; y += 2)
+        Blit(s, list.Item(31), 1, 244, y);
     Blit(s, list.Item(31), 2, 244, 226);
     // A progress bar at 60 % and a combo box.
     button(280, 180, 120, 0, "");
-    for (int i = 0; i < 69; ++i) Blit(s, list.Item(101), i == 0 ? 0 : (i == 68 ? 2 : 1), 282 + i, 182);
+    for (int i = 0; i < 69; ++i)
+        Blit(s, list.Item(101), i == 0 ? 0 : (i == 68 ? 2 : 1), 282 + i, 182);
     fonts[6].Draw(s, 340 - fonts[0].Width("60 %") / 2, 183, "60 %");
     button(280, 210, 120, 0, "1024 x 768");
     Blit(s, list.Item(19), 0, 388, 218);
@@ -295,7 +319,8 @@ void WriteSkinPreview(const kv::TPictureList& list, const std::vector<BitmapFont
 
 // The main menu at 1024 x 768 as it settles: the fill, the lit title band at the bottom, the
 // logo, the six buttons and the fly-by picture on its way across.
-void WriteMenuPreview(const kv::TPictureList& list, const std::vector<BitmapFont>& fonts, const std::string& out) {
+void WriteMenuPreview(const kv::TPictureList& list, const std::vector<BitmapFont>& fonts,
+                      const std::string& out) {
     const int W = 1024, H = 768;
     Sheet s(W, H, 0x1E1EB4);
     int bandH = W * 387 / 1024;
@@ -303,15 +328,17 @@ void WriteMenuPreview(const kv::TPictureList& list, const std::vector<BitmapFont
     const kv::TPicture& logo = list.Item(163);
     Blit(s, logo, 0, W / 2 - 157, 30);
     Blit(s, list.Item(155), 0, 300, H / 2 - 170, 200);
-    const char* captions[] = {"START A NEW GAME", "LOAD OLD GAME", "TRAINING", "CHANGE GAME SETTINGS", "CHECK FOR UPDATES",
-                              "EXIT TO WINDOWS"};
+    const char* captions[] = {"START A NEW GAME",     "LOAD OLD GAME",     "TRAINING",
+                              "CHANGE GAME SETTINGS", "CHECK FOR UPDATES", "EXIT TO WINDOWS"};
     int y0 = H / 2 + H / 4 - 120;
     for (int i = 0; i < 6; ++i) {
         int X = W / 2 - 130, Y = y0 + 30 * i, state = i == 1 ? 1 : 0;
         const kv::TPicture& b = list.Item(12);
         Blit(s, b, 3 * state, X, Y);
-        for (int k = 0; k < 6; ++k) Blit(s, b, 3 * state + 1, X + 32 + 32 * k, Y);
-        for (int x = X + 224; x < X + 228; ++x) Blit(s, list.Item(13 + state), 1, x, Y);
+        for (int k = 0; k < 6; ++k)
+            Blit(s, b, 3 * state + 1, X + 32 + 32 * k, Y);
+        for (int x = X + 224; x < X + 228; ++x)
+            Blit(s, list.Item(13 + state), 1, x, Y);
         Blit(s, b, 3 * state + 2, X + 228, Y);
         fonts[6].Draw(s, X + 130 - fonts[0].Width(captions[i]) / 2, Y + 3, captions[i]);
     }
@@ -334,8 +361,10 @@ void WriteTextSheet(const std::vector<BitmapFont>& fonts, const std::string& out
         int w = f.Width(t.Text);
         uint32_t bg = t.Font == 6 ? 0xD2D4D8 : 0x16223A, edge = w > t.MaxWidth ? 0xFF3030 : 0x46648C;
         for (int yy = 0; yy < f.M.CellHeight + 2; ++yy)
-            for (int xx = 0; xx < t.MaxWidth; ++xx) s.Put(10 + xx, rows[i] + yy, bg);
-        for (int yy = -2; yy < f.M.CellHeight + 4; ++yy) s.Put(10 + t.MaxWidth, rows[i] + yy, edge);
+            for (int xx = 0; xx < t.MaxWidth; ++xx)
+                s.Put(10 + xx, rows[i] + yy, bg);
+        for (int yy = -2; yy < f.M.CellHeight + 4; ++yy)
+            s.Put(10 + t.MaxWidth, rows[i] + yy, edge);
         f.Draw(s, 10, rows[i] + 1, t.Text);
     }
     s.Save(out + "/texts.png");
@@ -367,7 +396,8 @@ void WriteContactSheets(const std::string& systemDir, const std::string& outDir)
     gPending = nullptr;
     ParallelFor(int(pending.Files.size()), [&](int i) {
         auto [w, h] = pending.Sizes[std::size_t(i)];
-        plat::WritePngFile(pending.Files[std::size_t(i)].first, w, h, pending.Files[std::size_t(i)].second.data());
+        plat::WritePngFile(pending.Files[std::size_t(i)].first, w, h,
+                           pending.Files[std::size_t(i)].second.data());
     });
 }
 

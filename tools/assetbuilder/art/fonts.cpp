@@ -53,13 +53,16 @@ struct Glyph {
     int Left = 0, Top = 0, W = 0, H = 0;
     int Advance = 0;
     std::vector<uint8_t> Cov; // 0 or 255 for monochrome
-    uint8_t At(int x, int y) const { return (x < 0 || y < 0 || x >= W || y >= H) ? 0 : Cov[std::size_t(y) * W + x]; }
+    uint8_t At(int x, int y) const {
+        return (x < 0 || y < 0 || x >= W || y >= H) ? 0 : Cov[std::size_t(y) * W + x];
+    }
 };
 
 Glyph LoadGlyph(FT_Face face, int pixelSize, uint32_t code, bool aa) {
     Glyph g;
     if (FT_Set_Pixel_Sizes(face, 0, pixelSize) != 0) throw std::runtime_error("font size refused");
-    FT_Int32 flags = FT_LOAD_RENDER | (aa ? FT_LOAD_TARGET_LIGHT : (FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME));
+    FT_Int32 flags =
+        FT_LOAD_RENDER | (aa ? FT_LOAD_TARGET_LIGHT : (FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME));
     if (FT_Load_Char(face, code, flags) != 0) return g;
     FT_GlyphSlot s = face->glyph;
     g.Advance = int((s->advance.x + 32) >> 6);
@@ -71,8 +74,9 @@ Glyph LoadGlyph(FT_Face face, int pixelSize, uint32_t code, bool aa) {
     for (int y = 0; y < g.H; ++y) {
         const unsigned char* row = s->bitmap.buffer + std::ptrdiff_t(y) * s->bitmap.pitch;
         for (int x = 0; x < g.W; ++x) {
-            uint8_t v = s->bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0)
-                                                                    : row[x];
+            uint8_t v = s->bitmap.pixel_mode == FT_PIXEL_MODE_MONO
+                            ? ((row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0)
+                            : row[x];
             g.Cov[std::size_t(y) * g.W + x] = v;
         }
     }
@@ -80,7 +84,9 @@ Glyph LoadGlyph(FT_Face face, int pixelSize, uint32_t code, bool aa) {
 }
 
 // Codes without a glyph: the control ranges of Latin-1.
-bool IsBlankCode(int c) { return c < 32 || (c >= 127 && c < 160); }
+bool IsBlankCode(int c) {
+    return c < 32 || (c >= 127 && c < 160);
+}
 
 // One cell of a font as colours, key where nothing is drawn.
 struct Cell {
@@ -178,8 +184,10 @@ void BuildOutlined(const Style& st, std::vector<Cell>& cells, FontMetrics& m, st
         // The glyph moves one pixel right inside its outline. A glyph one row too tall for the cell
         // (bars and underscores of the small face) moves up or down by that row.
         int ox = std::max(0, g.Left) + 1, oy = st.Baseline - g.Top;
-        if (oy - 1 < 0 && oy + g.H + 2 <= st.CellH) oy = std::min(oy + 1, 1);
-        else if (oy + g.H + 1 > st.CellH && oy >= 2) oy = std::max(oy - 1, st.CellH - 1 - g.H);
+        if (oy - 1 < 0 && oy + g.H + 2 <= st.CellH)
+            oy = std::min(oy + 1, 1);
+        else if (oy + g.H + 1 > st.CellH && oy >= 2)
+            oy = std::max(oy - 1, st.CellH - 1 - g.H);
         if (ox - 1 < 0 || ox + g.W + 1 > st.CellW || oy - 1 < 0 || oy + g.H + 1 > st.CellH)
             overflow += " font" + std::to_string(st.Font) + ":" + std::to_string(c);
         Cell& cell = cells[c];
@@ -187,7 +195,8 @@ void BuildOutlined(const Style& st, std::vector<Cell>& cells, FontMetrics& m, st
             for (int x = -1; x <= g.W; ++x) {
                 int near = 0;
                 for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) near = std::max<int>(near, g.At(x + dx, y + dy));
+                    for (int dx = -1; dx <= 1; ++dx)
+                        near = std::max<int>(near, g.At(x + dx, y + dy));
                 if (near == 0) continue;
                 int a = g.At(x, y);
                 uint32_t col = uint32_t((cr * a + 127) / 255) << 16 | uint32_t((cg * a + 127) / 255) << 8 |
@@ -210,7 +219,8 @@ kv::TPicture Assemble(const std::vector<Cell>& cells, int cw, int ch) {
     for (int c = 0; c < 256; ++c) {
         int x0 = (c % 16) * cw, y0 = (c / 16) * ch;
         for (int y = 0; y < ch; ++y)
-            for (int x = 0; x < cw; ++x) p.Pixel(x0 + x, y0 + y) = cells[c].Px[std::size_t(y) * cw + x];
+            for (int x = 0; x < cw; ++x)
+                p.Pixel(x0 + x, y0 + y) = cells[c].Px[std::size_t(y) * cw + x];
     }
     return p;
 }
@@ -231,9 +241,12 @@ std::vector<BuiltFont> BuildFonts() {
     std::vector<BuiltFont> fonts(10);
     std::vector<std::vector<Cell>> cells(10);
     std::string overflow;
-    for (const Style& st : upright) BuildUpright(st, cells[st.Font], fonts[st.Font].Metrics, overflow);
-    for (int v : {4, 5}) BuildVertical(v, cells[0], fonts[0].Metrics, cells[v], fonts[v].Metrics);
-    for (const Style& st : outlined) BuildOutlined(st, cells[st.Font], fonts[st.Font].Metrics, overflow);
+    for (const Style& st : upright)
+        BuildUpright(st, cells[st.Font], fonts[st.Font].Metrics, overflow);
+    for (int v : {4, 5})
+        BuildVertical(v, cells[0], fonts[0].Metrics, cells[v], fonts[v].Metrics);
+    for (const Style& st : outlined)
+        BuildOutlined(st, cells[st.Font], fonts[st.Font].Metrics, overflow);
     if (!overflow.empty()) throw std::runtime_error("glyphs overflow their cells:" + overflow);
     for (int n = 0; n < 10; ++n)
         fonts[n].Picture = Assemble(cells[n], fonts[n].Metrics.CellWidth, fonts[n].Metrics.CellHeight);
@@ -264,7 +277,8 @@ TextBitmap RenderText(const std::string& latin1, Face face, int pixelSize, bool 
     TextBitmap t;
     t.OriginX = -left;
     t.Advance = pen;
-    for (int& p : pens) p += t.OriginX;
+    for (int& p : pens)
+        p += t.OriginX;
     t.Width = std::max(pen, right) + t.OriginX;
     t.Height = top + bottom;
     t.Baseline = top;

@@ -41,7 +41,11 @@ void DrawGlyph(Canvas& c, Glyph g, float cx, float cy, Rgb ink) {
         break;
     }
     case Glyph::Launch: {
-        FillShape(c, Polygon({{cx, cy - 22}, {cx + 5, cy - 12}, {cx + 5, cy + 8}, {cx - 5, cy + 8}, {cx - 5, cy - 12}}), ink);
+        FillShape(
+            c,
+            Polygon(
+                {{cx, cy - 22}, {cx + 5, cy - 12}, {cx + 5, cy + 8}, {cx - 5, cy + 8}, {cx - 5, cy - 12}}),
+            ink);
         FillShape(c, Polygon({{cx - 5, cy}, {cx - 11, cy + 10}, {cx - 5, cy + 8}}), ink);
         FillShape(c, Polygon({{cx + 5, cy}, {cx + 11, cy + 10}, {cx + 5, cy + 8}}), ink);
         FillShape(c, Polygon({{cx - 4, cy + 10}, {cx + 4, cy + 10}, {cx, cy + 20}}), RGB(255, 180, 60));
@@ -49,7 +53,8 @@ void DrawGlyph(Canvas& c, Glyph g, float cx, float cy, Rgb ink) {
     }
     case Glyph::Next: {
         // A craft seen from above and a double chevron.
-        FillShape(c, Polygon({{cx - 8, cy - 14}, {cx + 0, cy + 10}, {cx - 8, cy + 5}, {cx - 16, cy + 10}}), ink);
+        FillShape(c, Polygon({{cx - 8, cy - 14}, {cx + 0, cy + 10}, {cx - 8, cy + 5}, {cx - 16, cy + 10}}),
+                  ink);
         for (int k = 0; k < 2; ++k) {
             float x = cx + 6 + 9 * float(k);
             FillShape(c, Capsule(x, cy - 9, x + 7, cy, 2.2f), ink);
@@ -82,39 +87,52 @@ void DrawGlyph(Canvas& c, Glyph g, float cx, float cy, Rgb ink) {
 
 const char* Caption(Glyph g) {
     switch (g) {
-    case Glyph::Rotate: return "ROTATE";
-    case Glyph::Enter: return "ENTER";
-    case Glyph::Back: return "BACK";
-    case Glyph::Launch: return "LAUNCH";
-    case Glyph::Next: return "NEXT";
-    case Glyph::Menu: return "MENU";
-    default: return "WEAPON";
+    case Glyph::Rotate:
+        return "ROTATE";
+    case Glyph::Enter:
+        return "ENTER";
+    case Glyph::Back:
+        return "BACK";
+    case Glyph::Launch:
+        return "LAUNCH";
+    case Glyph::Next:
+        return "NEXT";
+    case Glyph::Menu:
+        return "MENU";
+    default:
+        return "WEAPON";
     }
 }
 
 Canvas CornerButton(Glyph g, Btn state) {
     Canvas c(90, 90);
     bool off = state == Btn::Unavailable;
-    Rgb rim = off ? RGB(110, 114, 120) : state == Btn::Pressed ? pal::Yellow : state == Btn::Hover ? RGB(160, 245, 255) : pal::Cyan;
+    Rgb rim = off                     ? RGB(110, 114, 120)
+              : state == Btn::Pressed ? pal::Yellow
+              : state == Btn::Hover   ? RGB(160, 245, 255)
+                                      : pal::Cyan;
     Rgb ink = off ? RGB(120, 124, 130) : state == Btn::Hover ? pal::White : RGB(170, 235, 250);
     Rgb top = off ? RGB(40, 42, 46) : state == Btn::Pressed ? RGB(8, 18, 34) : RGB(26, 50, 86);
     Rgb bottom = off ? RGB(24, 25, 28) : state == Btn::Pressed ? RGB(20, 40, 70) : RGB(8, 16, 32);
     if (state == Btn::Hover) top = Add(top, RGB(10, 18, 26));
     Shape outer = RoundRect(1, 1, 89, 89, 14);
-    FillShape(c, outer, RGB(4, 8, 16));                 // dark outline against the key
-    FillShape(c, RoundRect(2, 2, 88, 88, 13), rim);      // 3-px rim
+    FillShape(c, outer, RGB(4, 8, 16));             // dark outline against the key
+    FillShape(c, RoundRect(2, 2, 88, 88, 13), rim); // 3-px rim
     Shape glass = RoundRect(5, 5, 85, 85, 10);
     FillShapeWith(c, glass, [&](float, float y) { return Mix(top, bottom, Clamp01((y - 5) / 80)); });
     // Glass sheen over the upper half.
-    FillShapeWith(c, Subtract(RoundRect(6, 6, 84, 44, 9), Ellipse(45, 78, 70, 36)),
-                  [&](float, float y) { return Mix(pal::White, top, Clamp01((y - 6) / 38)); }, off ? 0.08f : 0.16f);
+    FillShapeWith(
+        c, Subtract(RoundRect(6, 6, 84, 44, 9), Ellipse(45, 78, 70, 36)),
+        [&](float, float y) { return Mix(pal::White, top, Clamp01((y - 6) / 38)); }, off ? 0.08f : 0.16f);
     if (state == Btn::Pressed) { // inset: a dark line under the top rim
-        for (int x = 8; x < 82; ++x) c.Blend(x, 6, RGB(0, 0, 0), 0.6f), c.Blend(x, 7, RGB(0, 0, 0), 0.3f);
+        for (int x = 8; x < 82; ++x)
+            c.Blend(x, 6, RGB(0, 0, 0), 0.6f), c.Blend(x, 7, RGB(0, 0, 0), 0.3f);
     }
     // Caption strip.
     FillShape(c, RoundRect(8, 68, 82, 83, 4), off ? RGB(30, 31, 34) : RGB(6, 12, 26), 0.85f);
     float shift = state == Btn::Pressed ? 1.f : 0.f;
-    DrawOutlinedTextCentred(c, 45 + int(shift), 80 + int(shift), Caption(g), Face::CondensedBold, 10, ink, RGB(0, 0, 0));
+    DrawOutlinedTextCentred(c, 45 + int(shift), 80 + int(shift), Caption(g), Face::CondensedBold, 10, ink,
+                            RGB(0, 0, 0));
     DrawGlyph(c, g, 45 + shift, 36 + shift, ink);
     if (off) {
         FillShape(c, Capsule(16, 74, 74, 14, 3.2f), RGB(30, 0, 0));
@@ -143,14 +161,14 @@ Canvas FuelWarning() {
     Canvas c(64, 64);
     Rgb red = RGB(235, 45, 40), dark = RGB(40, 0, 0);
     FillOutlined(c, RoundRect(16, 6, 38, 46, 3), red, dark, 1.5f);
-    FillShape(c, RoundRect(20, 10, 34, 22, 1), dark);                                  // gauge window
-    FillShape(c, Capsule(23, 19, 31, 13, 1.2f), red);                                  // needle low
-    FillOutlined(c, RoundRect(12, 44, 42, 50, 1), red, dark, 1.5f);                    // foot
-    FillShape(c, Capsule(38, 16, 46, 16, 1.8f), dark);                                 // hose
+    FillShape(c, RoundRect(20, 10, 34, 22, 1), dark);               // gauge window
+    FillShape(c, Capsule(23, 19, 31, 13, 1.2f), red);               // needle low
+    FillOutlined(c, RoundRect(12, 44, 42, 50, 1), red, dark, 1.5f); // foot
+    FillShape(c, Capsule(38, 16, 46, 16, 1.8f), dark);              // hose
     FillShape(c, Capsule(46, 16, 48, 36, 1.8f), dark);
     FillShape(c, Capsule(38, 16, 46, 16, 1.0f), red);
     FillShape(c, Capsule(46, 16, 48, 36, 1.0f), red);
-    FillOutlined(c, RoundRect(45, 34, 52, 42, 1), red, dark, 1.2f);                    // nozzle
+    FillOutlined(c, RoundRect(45, 34, 52, 42, 1), red, dark, 1.2f); // nozzle
     DrawOutlinedTextCentred(c, 32, 61, "LOW FUEL", Face::CondensedBold, 9, RGB(255, 90, 80), RGB(0, 0, 0));
     return c;
 }
@@ -172,16 +190,25 @@ Canvas Envelope() {
 Canvas Countdown(const char* time) {
     Canvas c(64, 40);
     FillShape(c, RoundRect(1, 1, 63, 39, 5), RGB(40, 0, 0));
-    FillShapeWith(c, RoundRect(2, 2, 62, 38, 4), [](float, float y) { return Mix(RGB(210, 30, 30), RGB(120, 10, 12), Clamp01((y - 2) / 36)); });
-    for (int x = 4; x < 60; ++x) c.Blend(x, 3, RGB(255, 160, 150), 0.5f);
-    DrawText(c, 32 - TextWidth("ATTACK", Face::CondensedBold, 8) / 2, 11, "ATTACK", Face::CondensedBold, 8, RGB(255, 220, 210));
+    FillShapeWith(c, RoundRect(2, 2, 62, 38, 4), [](float, float y) {
+        return Mix(RGB(210, 30, 30), RGB(120, 10, 12), Clamp01((y - 2) / 36));
+    });
+    for (int x = 4; x < 60; ++x)
+        c.Blend(x, 3, RGB(255, 160, 150), 0.5f);
+    DrawText(c, 32 - TextWidth("ATTACK", Face::CondensedBold, 8) / 2, 11, "ATTACK", Face::CondensedBold, 8,
+             RGB(255, 220, 210));
     DrawOutlinedTextCentred(c, 32, 33, time, Face::CondensedBold, 19, pal::White, RGB(60, 0, 0));
     return c;
 }
 
 // A small alien head: a big-domed skull with two slanted eyes.
 void AlienHead(Canvas& c, float cx, float cy, float s, Rgb skin) {
-    FillOutlined(c, Polygon({{cx - 4.5f * s, cy - 2 * s}, {cx, cy - 5 * s}, {cx + 4.5f * s, cy - 2 * s}, {cx + 2 * s, cy + 4.5f * s}, {cx - 2 * s, cy + 4.5f * s}}),
+    FillOutlined(c,
+                 Polygon({{cx - 4.5f * s, cy - 2 * s},
+                          {cx, cy - 5 * s},
+                          {cx + 4.5f * s, cy - 2 * s},
+                          {cx + 2 * s, cy + 4.5f * s},
+                          {cx - 2 * s, cy + 4.5f * s}}),
                  skin, RGB(0, 0, 0), 0.9f);
     FillShape(c, Ellipse(cx - 1.8f * s, cy, 1.3f * s, 0.8f * s), RGB(0, 0, 0));
     FillShape(c, Ellipse(cx + 1.8f * s, cy, 1.3f * s, 0.8f * s), RGB(0, 0, 0));
@@ -191,7 +218,8 @@ Canvas AliensOnBoard() {
     Canvas c(20, 20);
     Rgb beam = RGB(90, 170, 255);
     FillShape(c, Polygon({{7, 1}, {13, 1}, {19, 19}, {1, 19}}), beam, 0.55f);
-    for (int y = 1; y < 19; ++y) c.Blend(int(7 - (y - 1) / 3), y, beam, 1), c.Blend(int(12 + (y - 1) / 3), y, beam, 1);
+    for (int y = 1; y < 19; ++y)
+        c.Blend(int(7 - (y - 1) / 3), y, beam, 1), c.Blend(int(12 + (y - 1) / 3), y, beam, 1);
     AlienHead(c, 10, 11, 1.4f, RGB(120, 230, 120));
     return c;
 }
@@ -199,7 +227,8 @@ Canvas AliensOnBoard() {
 Canvas AliensCaptured() {
     Canvas c(20, 20);
     AlienHead(c, 10, 10, 1.5f, RGB(120, 230, 120));
-    for (int x = 2; x <= 17; x += 5) FillShape(c, Capsule(float(x) + 0.5f, 1.5f, float(x) + 0.5f, 18.5f, 0.9f), RGB(200, 205, 215));
+    for (int x = 2; x <= 17; x += 5)
+        FillShape(c, Capsule(float(x) + 0.5f, 1.5f, float(x) + 0.5f, 18.5f, 0.9f), RGB(200, 205, 215));
     FillShape(c, Capsule(1.5f, 1.5f, 18.5f, 1.5f, 0.9f), RGB(200, 205, 215));
     FillShape(c, Capsule(1.5f, 18.5f, 18.5f, 18.5f, 0.9f), RGB(200, 205, 215));
     return c;
@@ -275,16 +304,20 @@ Canvas Objective(bool second) {
     Canvas c(15, 15);
     Rgb y = pal::Yellow;
     if (!second) { // corner brackets and a centre dot
-        for (auto [x0, y0, dx, dy] : std::initializer_list<std::array<int, 4>>{{0, 0, 1, 1}, {14, 0, -1, 1}, {0, 14, 1, -1}, {14, 14, -1, -1}})
-            for (int k = 0; k < 5; ++k) c.Set(x0 + dx * k, y0, y), c.Set(x0, y0 + dy * k, y);
-        for (int k = 0; k < 4; ++k) c.Set(7, 3 + k, y), c.Set(7, 8 + k, y), c.Set(3 + k, 7, y), c.Set(8 + k, 7, y);
+        for (auto [x0, y0, dx, dy] : std::initializer_list<std::array<int, 4>>{
+                 {0, 0, 1, 1}, {14, 0, -1, 1}, {0, 14, 1, -1}, {14, 14, -1, -1}})
+            for (int k = 0; k < 5; ++k)
+                c.Set(x0 + dx * k, y0, y), c.Set(x0, y0 + dy * k, y);
+        for (int k = 0; k < 4; ++k)
+            c.Set(7, 3 + k, y), c.Set(7, 8 + k, y), c.Set(3 + k, 7, y), c.Set(8 + k, 7, y);
         c.Set(7, 7, pal::White);
     } else { // the same turned a quarter: a diamond of ticks
         for (int k = 0; k <= 7; ++k) {
             c.Set(7 - k, k, y), c.Set(7 + k, k, y);
             c.Set(7 - k, 14 - k, y), c.Set(7 + k, 14 - k, y);
         }
-        for (int k = 0; k < 2; ++k) c.Set(7, 5 + k, y), c.Set(7, 8 + k, y), c.Set(5 + k, 7, y), c.Set(8 + k, 7, y);
+        for (int k = 0; k < 2; ++k)
+            c.Set(7, 5 + k, y), c.Set(7, 8 + k, y), c.Set(5 + k, 7, y), c.Set(8 + k, 7, y);
         c.Set(7, 7, pal::White);
     }
     return c;
@@ -301,9 +334,11 @@ Canvas SlotFrame(bool selected) {
     Rgb bright = RGB(170, 245, 255);
     c.Frame(0, 0, 440, 78, bright);
     c.Frame(1, 1, 439, 77, bright);
-    for (auto [x0, y0, dx, dy] : std::initializer_list<std::array<int, 4>>{{0, 0, 1, 1}, {439, 0, -1, 1}, {0, 77, 1, -1}, {439, 77, -1, -1}})
+    for (auto [x0, y0, dx, dy] : std::initializer_list<std::array<int, 4>>{
+             {0, 0, 1, 1}, {439, 0, -1, 1}, {0, 77, 1, -1}, {439, 77, -1, -1}})
         for (int t = 2; t < 4; ++t)
-            for (int k = 0; k < 16; ++k) c.Set(x0 + dx * k, y0 + dy * t, pal::White), c.Set(x0 + dx * t, y0 + dy * k, pal::White);
+            for (int k = 0; k < 16; ++k)
+                c.Set(x0 + dx * k, y0 + dy * t, pal::White), c.Set(x0 + dx * t, y0 + dy * k, pal::White);
     return c;
 }
 
@@ -320,38 +355,61 @@ bool MakeIcon(int index, kv::TPicture& out) {
         int First;
         Glyph G;
     };
-    const Set sets[] = {{107, Glyph::Rotate}, {112, Glyph::Enter}, {115, Glyph::Back}, {118, Glyph::Launch},
+    const Set sets[] = {{107, Glyph::Rotate}, {112, Glyph::Enter}, {115, Glyph::Back},  {118, Glyph::Launch},
                         {129, Glyph::Next},   {173, Glyph::Menu},  {195, Glyph::Weapon}};
     for (const Set& st : sets)
         if (index >= st.First && index < st.First + 3) {
             const Btn order[3] = {Btn::Normal, Btn::Pressed, Btn::Hover};
             return done(CornerButton(st.G, order[index - st.First]));
         }
-    static const char* const kTimes[9] = {"5:00", "4:00", "3:00", "2:00", "1:00", "0:30", "0:20", "0:10", "0:00"};
+    static const char* const kTimes[9] = {"5:00", "4:00", "3:00", "2:00", "1:00",
+                                          "0:30", "0:20", "0:10", "0:00"};
     if (index >= 204 && index <= 212) return done(Countdown(kTimes[index - 204]));
     switch (index) {
-    case 127: return done(CornerButton(Glyph::Enter, Btn::Unavailable));
-    case 128: return done(CornerButton(Glyph::Launch, Btn::Unavailable));
-    case 132: return done(CornerButton(Glyph::Next, Btn::Unavailable));
-    case 146: return done(ApproachWarning());
-    case 219: return done(FuelWarning());
-    case 192: return done(Envelope());
-    case 171: return done(AliensOnBoard());
-    case 172: return done(AliensCaptured());
-    case 140: return done(PlayerCraft(false));
-    case 102: return done(PlayerCraft(true));
-    case 103: return done(RadarStation());
-    case 104: return done(DeadStation());
-    case 141: return done(MissileIcon(false));
-    case 139: return done(MissileIcon(true));
-    case 144: return done(AlienIcon(false));
-    case 145: return done(AlienIcon(true));
-    case 150: return done(DownedAlien());
-    case 176: return done(Objective(false));
-    case 177: return done(Objective(true));
-    case 168: return done(SlotFrame(false));
-    case 169: return done(SlotFrame(true));
-    default: return false;
+    case 127:
+        return done(CornerButton(Glyph::Enter, Btn::Unavailable));
+    case 128:
+        return done(CornerButton(Glyph::Launch, Btn::Unavailable));
+    case 132:
+        return done(CornerButton(Glyph::Next, Btn::Unavailable));
+    case 146:
+        return done(ApproachWarning());
+    case 219:
+        return done(FuelWarning());
+    case 192:
+        return done(Envelope());
+    case 171:
+        return done(AliensOnBoard());
+    case 172:
+        return done(AliensCaptured());
+    case 140:
+        return done(PlayerCraft(false));
+    case 102:
+        return done(PlayerCraft(true));
+    case 103:
+        return done(RadarStation());
+    case 104:
+        return done(DeadStation());
+    case 141:
+        return done(MissileIcon(false));
+    case 139:
+        return done(MissileIcon(true));
+    case 144:
+        return done(AlienIcon(false));
+    case 145:
+        return done(AlienIcon(true));
+    case 150:
+        return done(DownedAlien());
+    case 176:
+        return done(Objective(false));
+    case 177:
+        return done(Objective(true));
+    case 168:
+        return done(SlotFrame(false));
+    case 169:
+        return done(SlotFrame(true));
+    default:
+        return false;
     }
 }
 

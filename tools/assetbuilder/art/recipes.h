@@ -4,10 +4,10 @@
 
 namespace ab {
 
-bool MakeSkin(int index, kv::TPicture& out);     // window, bar, list, scroll and check skins
-bool MakeTexture(int index, kv::TPicture& out);  // world textures, shadow, radar, space background
-bool MakeIcon(int index, kv::TPicture& out);     // corner buttons, head-up icons, radar symbols
-bool MakeScene(int index, kv::TPicture& out);    // menu, save slots, weapons, briefing images
+bool MakeSkin(int index, kv::TPicture& out);    // window, bar, list, scroll and check skins
+bool MakeTexture(int index, kv::TPicture& out); // world textures, shadow, radar, space background
+bool MakeIcon(int index, kv::TPicture& out);    // corner buttons, head-up icons, radar symbols
+bool MakeScene(int index, kv::TPicture& out);   // menu, save slots, weapons, briefing images
 
 // Shared by the families: the game's palette.
 namespace pal {

@@ -27,7 +27,8 @@ struct Xf {
     }
     Pts operator()(const Pts& p) const {
         Pts out;
-        for (auto [x, y] : p) out.push_back((*this)(x, y));
+        for (auto [x, y] : p)
+            out.push_back((*this)(x, y));
         return out;
     }
 };
@@ -39,8 +40,12 @@ constexpr Rgb kTrim = {40, 84, 176};
 constexpr Rgb kGlass = {60, 150, 210};
 constexpr Rgb kEngine = {150, 220, 255};
 
-void Poly(Canvas& c, const Pts& p, Rgb col, float opacity = 1.f) { FillShape(c, Polygon(p), col, opacity); }
-void PolyOutlined(Canvas& c, const Pts& p, Rgb col, float w = 1.f) { FillOutlined(c, Polygon(p), col, kOutline, w); }
+void Poly(Canvas& c, const Pts& p, Rgb col, float opacity = 1.f) {
+    FillShape(c, Polygon(p), col, opacity);
+}
+void PolyOutlined(Canvas& c, const Pts& p, Rgb col, float w = 1.f) {
+    FillOutlined(c, Polygon(p), col, kOutline, w);
+}
 
 // A soft glow: a radial falloff blended over the canvas.
 void Glow(Canvas& c, float cx, float cy, float r, Rgb col, float strength) {
@@ -60,24 +65,40 @@ void Glow(Canvas& c, float cx, float cy, float r, Rgb col, float strength) {
 void CraftSide(Canvas& c, const Xf& t, bool exhaust = false) {
     if (exhaust) {
         auto [ex, ey] = t(-0.2f, 0.5f);
-        Poly(c, t(Pts{{-0.55f, 0.45f}, {0.15f, 0.45f}, {0.0f, 1.6f}, {-0.4f, 1.6f}}), RGB(120, 200, 255), 0.45f);
-        Poly(c, t(Pts{{-0.45f, 0.45f}, {0.05f, 0.45f}, {-0.1f, 1.1f}, {-0.3f, 1.1f}}), RGB(220, 245, 255), 0.7f);
+        Poly(c, t(Pts{{-0.55f, 0.45f}, {0.15f, 0.45f}, {0.0f, 1.6f}, {-0.4f, 1.6f}}), RGB(120, 200, 255),
+             0.45f);
+        Poly(c, t(Pts{{-0.45f, 0.45f}, {0.05f, 0.45f}, {-0.1f, 1.1f}, {-0.3f, 1.1f}}), RGB(220, 245, 255),
+             0.7f);
         Glow(c, ex, ey, t.S * 0.6f, kEngine, 0.6f);
     }
     PolyOutlined(c, t(Pts{{-0.6f, 0.28f}, {0.2f, 0.28f}, {0.15f, 0.46f}, {-0.55f, 0.46f}}), kHullShade);
-    PolyOutlined(c, t(Pts{{-1.0f, -0.05f}, {0.55f, -0.08f}, {1.05f, 0.1f}, {0.8f, 0.3f}, {-0.95f, 0.3f}, {-1.1f, 0.12f}}), kHull);
+    PolyOutlined(
+        c,
+        t(Pts{{-1.0f, -0.05f}, {0.55f, -0.08f}, {1.05f, 0.1f}, {0.8f, 0.3f}, {-0.95f, 0.3f}, {-1.1f, 0.12f}}),
+        kHull);
     Poly(c, t(Pts{{-1.0f, 0.1f}, {0.95f, 0.12f}, {0.85f, 0.2f}, {-0.98f, 0.2f}}), kTrim);
-    FillOutlined(c, Polygon(t(Pts{{0.05f, -0.07f}, {0.3f, -0.26f}, {0.55f, -0.22f}, {0.7f, -0.02f}})), kGlass, kOutline, 0.8f);
+    FillOutlined(c, Polygon(t(Pts{{0.05f, -0.07f}, {0.3f, -0.26f}, {0.55f, -0.22f}, {0.7f, -0.02f}})), kGlass,
+                 kOutline, 0.8f);
     Poly(c, t(Pts{{-1.05f, -0.05f}, {-0.85f, -0.4f}, {-0.7f, -0.4f}, {-0.7f, -0.05f}}), kHullShade);
 }
 
 // From above, nose up (toward -y).
 void CraftTop(Canvas& c, const Xf& t) {
-    PolyOutlined(c, t(Pts{{0, -1}, {0.22f, -0.3f}, {0.85f, 0.65f}, {0.3f, 0.55f}, {0, 0.75f}, {-0.3f, 0.55f}, {-0.85f, 0.65f}, {-0.22f, -0.3f}}), kHull);
+    PolyOutlined(c,
+                 t(Pts{{0, -1},
+                       {0.22f, -0.3f},
+                       {0.85f, 0.65f},
+                       {0.3f, 0.55f},
+                       {0, 0.75f},
+                       {-0.3f, 0.55f},
+                       {-0.85f, 0.65f},
+                       {-0.22f, -0.3f}}),
+                 kHull);
     Poly(c, t(Pts{{0.25f, -0.1f}, {0.75f, 0.55f}, {0.62f, 0.58f}, {0.18f, 0.02f}}), kTrim);
     Poly(c, t(Pts{{-0.25f, -0.1f}, {-0.75f, 0.55f}, {-0.62f, 0.58f}, {-0.18f, 0.02f}}), kTrim);
     auto [gx, gy] = t(0, -0.25f);
-    FillOutlined(c, Ellipse(gx, gy, t.S * 0.11f, t.S * 0.26f), kGlass, kOutline, 0.8f); // turning the ellipse is not needed for small angles
+    FillOutlined(c, Ellipse(gx, gy, t.S * 0.11f, t.S * 0.26f), kGlass, kOutline,
+                 0.8f); // turning the ellipse is not needed for small angles
 }
 
 // From the front, symmetric: a wide body, a canopy and two glowing engine pods.
@@ -93,7 +114,8 @@ void CraftFront(Canvas& c, float cx, float cy, float s, float flicker) {
     for (int side = -1; side <= 1; side += 2) {
         float ex = cx + float(side) * 0.75f * s, ey = cy + 0.22f * s;
         FillOutlined(c, Ellipse(ex, ey, 0.2f * s, 0.13f * s), kHullShade, kOutline, 1.f);
-        FillShape(c, Ellipse(ex, ey + 0.08f * s, 0.13f * s, 0.05f * s), Mix(kEngine, pal::White, 0.4f + 0.4f * flicker));
+        FillShape(c, Ellipse(ex, ey + 0.08f * s, 0.13f * s, 0.05f * s),
+                  Mix(kEngine, pal::White, 0.4f + 0.4f * flicker));
     }
 }
 
@@ -106,7 +128,8 @@ void Drone(Canvas& c, float cx, float cy, float s, float tilt = 0, Rgb tint = {}
     Rgb body = Mix(kBronze, tint, tintAmount), dome = Mix(RGB(70, 80, 46), tint, tintAmount);
     Xf t{s, tilt, cx, cy};
     PolyOutlined(c, t(Pts{{-0.5f, -0.15f}, {-0.3f, -0.45f}, {0.3f, -0.45f}, {0.5f, -0.15f}}), dome);
-    PolyOutlined(c, t(Pts{{-1, 0}, {-0.6f, -0.18f}, {0.6f, -0.18f}, {1, 0}, {0.6f, 0.2f}, {-0.6f, 0.2f}}), body);
+    PolyOutlined(c, t(Pts{{-1, 0}, {-0.6f, -0.18f}, {0.6f, -0.18f}, {1, 0}, {0.6f, 0.2f}, {-0.6f, 0.2f}}),
+                 body);
     for (int k = -3; k <= 3; ++k) {
         auto [x, y] = t(float(k) * 0.22f, 0.02f);
         FillShape(c, Circle(x, y, std::max(0.9f, s * 0.05f)), Mix(kAlienGlow, tint, tintAmount * 0.7f));
@@ -116,11 +139,14 @@ void Drone(Canvas& c, float cx, float cy, float s, float tilt = 0, Rgb tint = {}
 void Destroyer(Canvas& c, float cx, float cy, float s) {
     FillOutlined(c, Ellipse(cx, cy, s, 0.22f * s), RGB(30, 30, 30), RGB(0, 0, 0), 1);
     FillShape(c, Ellipse(cx, cy - 0.12f * s, 0.45f * s, 0.16f * s), RGB(45, 45, 48));
-    for (int k = -4; k <= 4; ++k) FillShape(c, Circle(cx + float(k) * 0.2f * s, cy + 0.05f * s, std::max(0.8f, 0.04f * s)), RGB(220, 220, 0));
+    for (int k = -4; k <= 4; ++k)
+        FillShape(c, Circle(cx + float(k) * 0.2f * s, cy + 0.05f * s, std::max(0.8f, 0.04f * s)),
+                  RGB(220, 220, 0));
 }
 
 void Infiltrator(Canvas& c, float cx, float cy, float s) {
-    PolyOutlined(c, Xf{s, 0, cx, cy}(Pts{{1, 0}, {-0.6f, -0.35f}, {-0.3f, 0}, {-0.6f, 0.35f}}), RGB(80, 10, 10));
+    PolyOutlined(c, Xf{s, 0, cx, cy}(Pts{{1, 0}, {-0.6f, -0.35f}, {-0.3f, 0}, {-0.6f, 0.35f}}),
+                 RGB(80, 10, 10));
     Poly(c, Xf{s, 0, cx, cy}(Pts{{0.8f, 0}, {-0.3f, -0.18f}, {-0.15f, 0}, {-0.3f, 0.18f}}), RGB(220, 30, 30));
 }
 
@@ -131,25 +157,37 @@ void AlienCity(Canvas& c, float cx, float groundY, float s, bool shield) {
         float x = cx + (float(k) - 4) * 0.22f * s + r.Range(-0.05f, 0.05f) * s;
         float h = s * r.Range(0.25f, 0.75f) * (1 - std::fabs(float(k) - 4) / 6);
         float w = s * r.Range(0.06f, 0.1f);
-        Poly(c, Pts{{x - w, groundY}, {x - w * 0.6f, groundY - h}, {x, groundY - h - w * 1.5f}, {x + w * 0.6f, groundY - h}, {x + w, groundY}},
+        Poly(c,
+             Pts{{x - w, groundY},
+                 {x - w * 0.6f, groundY - h},
+                 {x, groundY - h - w * 1.5f},
+                 {x + w * 0.6f, groundY - h},
+                 {x + w, groundY}},
              Mix(RGB(60, 44, 72), RGB(100, 80, 116), r.Uniform()));
-        for (int j = 1; j < 4; ++j) FillShape(c, Circle(x, groundY - h * float(j) / 4, std::max(0.8f, w * 0.25f)), kAlienGlow, 0.8f);
+        for (int j = 1; j < 4; ++j)
+            FillShape(c, Circle(x, groundY - h * float(j) / 4, std::max(0.8f, w * 0.25f)), kAlienGlow, 0.8f);
     }
     FillShape(c, Ellipse(cx - 0.5f * s, groundY, 0.3f * s, 0.18f * s), RGB(80, 62, 92));
     FillShape(c, Ellipse(cx + 0.55f * s, groundY, 0.26f * s, 0.15f * s), RGB(74, 58, 86));
     if (shield) {
         Shape dome = Ellipse(cx, groundY, 1.15f * s, 0.95f * s);
-        FillShapeWith(c, Subtract(dome, Polygon({{cx - 2 * s, groundY}, {cx + 2 * s, groundY}, {cx + 2 * s, groundY + s}, {cx - 2 * s, groundY + s}})),
-                      [&](float x, float y) {
-                          float dx = (x - cx) / (1.15f * s), dy = (y - groundY) / (0.95f * s);
-                          float rim = Smoothstep(0.7f, 1.0f, std::sqrt(dx * dx + dy * dy));
-                          return Mix(RGB(60, 200, 160), RGB(190, 255, 230), rim);
-                      },
-                      0.35f);
+        FillShapeWith(
+            c,
+            Subtract(dome, Polygon({{cx - 2 * s, groundY},
+                                    {cx + 2 * s, groundY},
+                                    {cx + 2 * s, groundY + s},
+                                    {cx - 2 * s, groundY + s}})),
+            [&](float x, float y) {
+                float dx = (x - cx) / (1.15f * s), dy = (y - groundY) / (0.95f * s);
+                float rim = Smoothstep(0.7f, 1.0f, std::sqrt(dx * dx + dy * dy));
+                return Mix(RGB(60, 200, 160), RGB(190, 255, 230), rim);
+            },
+            0.35f);
     }
 }
 
-void Globe(Canvas& c, float cx, float cy, float r, Rgb land, Rgb sea, uint32_t seed, float redness = 0, float light = 1) {
+void Globe(Canvas& c, float cx, float cy, float r, Rgb land, Rgb sea, uint32_t seed, float redness = 0,
+           float light = 1) {
     FillShapeWith(c, Circle(cx, cy, r), [&](float x, float y) {
         float u = (x - cx) / r, v = (y - cy) / r;
         float z = std::sqrt(std::max(0.f, 1 - u * u - v * v));
@@ -171,11 +209,12 @@ void StarGlow(Canvas& c, float cx, float cy, float r) {
 }
 
 void Orbit(Canvas& c, float cx, float cy, float rx, float ry, Rgb col, float opacity) {
-    FillShape(c, {[=](float x, float y) {
-                      float u = (x - cx) / rx, v = (y - cy) / ry;
-                      return std::fabs(std::sqrt(u * u + v * v) - 1) * std::min(rx, ry) - 0.5f;
-                  },
-                  cx - rx - 2, cy - ry - 2, cx + rx + 2, cy + ry + 2},
+    FillShape(c,
+              {[=](float x, float y) {
+                   float u = (x - cx) / rx, v = (y - cy) / ry;
+                   return std::fabs(std::sqrt(u * u + v * v) - 1) * std::min(rx, ry) - 0.5f;
+               },
+               cx - rx - 2, cy - ry - 2, cx + rx + 2, cy + ry + 2},
               col, opacity);
 }
 
@@ -190,7 +229,8 @@ void Stars(Canvas& c, uint32_t seed, int count, int maxY) {
 // Rolling ground below a horizon, with a hill line and relief.
 void Landscape(Canvas& c, int horizon, Rgb near, Rgb far, uint32_t seed, float hills) {
     for (int x = 0; x < c.W; ++x) {
-        float h = float(horizon) - hills * (0.5f + 0.5f * FbmWrap(float(x) * 256.f / float(c.W), 0, 2, 256, 3, seed));
+        float h = float(horizon) -
+                  hills * (0.5f + 0.5f * FbmWrap(float(x) * 256.f / float(c.W), 0, 2, 256, 3, seed));
         for (int y = int(h); y < c.H; ++y) {
             float t = Clamp01((float(y) - h) / float(c.H - horizon + 1));
             float n = FbmWrap(float(x), float(y) * 2, 16, 256, 3, seed + 1);
@@ -201,11 +241,14 @@ void Landscape(Canvas& c, int horizon, Rgb near, Rgb far, uint32_t seed, float h
 
 void SkyGradient(Canvas& c, Rgb top, Rgb bottom, int y1) {
     for (int y = 0; y < std::min(y1, c.H); ++y)
-        for (int x = 0; x < c.W; ++x) c.Set(x, y, Mix(top, bottom, float(y) / float(std::max(1, y1 - 1))));
+        for (int x = 0; x < c.W; ++x)
+            c.Set(x, y, Mix(top, bottom, float(y) / float(std::max(1, y1 - 1))));
 }
 
 // A thin steel frame around a briefing image, like the windows it appears in.
-void PanelFrame(Canvas& c) { c.Frame(0, 0, c.W, c.H, RGB(72, 100, 138)); }
+void PanelFrame(Canvas& c) {
+    c.Frame(0, 0, c.W, c.H, RGB(72, 100, 138));
+}
 
 // ---- input glyphs for the control images -----------------------------------------------------
 
@@ -229,9 +272,13 @@ void MouseGlyph(Canvas& c, float x, float y, int button, float dy) { // button 0
 void KeyCap(Canvas& c, float x, float y, int direction, bool lit) {
     FillOutlined(c, RoundRect(x, y, x + 20, y + 18, 3), lit ? pal::Yellow : RGB(190, 196, 206), kOutline, 1);
     FillShape(c, RoundRect(x + 2, y + 14, x + 18, y + 17, 1), lit ? RGB(200, 170, 20) : RGB(150, 156, 166));
-    if (direction) FillShape(c, Head(x + 10 + 4 * std::cos(float(direction - 1) * kPi / 2), y + 8 + 4 * std::sin(float(direction - 1) * kPi / 2), float(direction - 1) * kPi / 2, 8, 5), RGB(20, 24, 34));
+    if (direction)
+        FillShape(c,
+                  Head(x + 10 + 4 * std::cos(float(direction - 1) * kPi / 2),
+                       y + 8 + 4 * std::sin(float(direction - 1) * kPi / 2), float(direction - 1) * kPi / 2,
+                       8, 5),
+                  RGB(20, 24, 34));
 }
-
 
 // ---- main menu -----------------------------------------------------------------------------
 
@@ -248,11 +295,13 @@ Canvas TitleBandBase() {
         Rgb col = Mix(pal::Sky, RGB(14, 14, 70), Smoothstep(0.f, 0.5f, t));
         col = Mix(col, RGB(120, 50, 90), Smoothstep(0.55f, 0.9f, t));
         col = Mix(col, RGB(250, 140, 60), Smoothstep(0.88f, 1.0f, t));
-        for (int x = 0; x < W; ++x) c.Set(x, y, col);
+        for (int x = 0; x < W; ++x)
+            c.Set(x, y, col);
     }
     Stars(c, s, 160, 200);
     for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < W; ++x) c.Set(x, y, pal::Sky);
+        for (int x = 0; x < W; ++x)
+            c.Set(x, y, pal::Sky);
     // The moon, high on the right: a lit disc with craters and a soft halo.
     Glow(c, 870, 90, 80, RGB(120, 130, 220), 0.25f);
     FillShapeWith(c, Circle(870, 90, 34), [&](float x, float y) {
@@ -272,11 +321,14 @@ Canvas TitleBandBase() {
     // Far ridge and near terrain, both dark.
     for (int x = 0; x < W; ++x) {
         float far = 262 - 38 * (0.5f + 0.5f * FbmWrap(float(x) / 4, 0, 4, 256, 4, s + 1));
-        float near = 300 - 60 * std::pow(std::fabs(float(x) - 512) / 512, 1.6f) * (0.8f + 0.4f * (0.5f + 0.5f * FbmWrap(float(x) / 4, 50, 4, 256, 3, s + 2)));
-        for (int y = int(far); y < H; ++y) c.At(x, y).c = Mix(RGB(40, 24, 60), RGB(24, 16, 40), Clamp01((float(y) - far) / 60));
+        float near = 300 - 60 * std::pow(std::fabs(float(x) - 512) / 512, 1.6f) *
+                               (0.8f + 0.4f * (0.5f + 0.5f * FbmWrap(float(x) / 4, 50, 4, 256, 3, s + 2)));
+        for (int y = int(far); y < H; ++y)
+            c.At(x, y).c = Mix(RGB(40, 24, 60), RGB(24, 16, 40), Clamp01((float(y) - far) / 60));
         for (int y = int(near); y < H; ++y) {
             float n = FbmWrap(float(x), float(y) * 2, 16, 256, 3, s + 4);
-            c.At(x, y).c = Scale(Mix(RGB(20, 18, 30), RGB(8, 8, 14), Clamp01((float(y) - near) / 80)), 0.9f + 0.2f * n);
+            c.At(x, y).c =
+                Scale(Mix(RGB(20, 18, 30), RGB(8, 8, 14), Clamp01((float(y) - near) / 80)), 0.9f + 0.2f * n);
         }
     }
     // The base on the left: a raised block, a tower, the pad.
@@ -286,10 +338,12 @@ Canvas TitleBandBase() {
     FillShape(c, Ellipse(300, 296, 50, 6), RGB(50, 50, 36));
     // A radar dish and three missiles beside the pad.
     Poly(c, Pts{{228, 262}, {236, 262}, {233, 244}, {231, 244}}, RGB(36, 36, 46));
-    Poly(c, Xf{14, -0.4f, 232, 240}(Pts{{-1, -0.2f}, {1, -0.2f}, {0.6f, 0.25f}, {-0.6f, 0.25f}}), RGB(44, 44, 56));
+    Poly(c, Xf{14, -0.4f, 232, 240}(Pts{{-1, -0.2f}, {1, -0.2f}, {0.6f, 0.25f}, {-0.6f, 0.25f}}),
+         RGB(44, 44, 56));
     for (int k = 0; k < 3; ++k) {
         float x = 360 + 9 * float(k);
-        Poly(c, Pts{{x - 2.5f, 296}, {x + 2.5f, 296}, {x + 2.5f, 274}, {x, 266}, {x - 2.5f, 274}}, RGB(40, 40, 50));
+        Poly(c, Pts{{x - 2.5f, 296}, {x + 2.5f, 296}, {x + 2.5f, 274}, {x, 266}, {x - 2.5f, 274}},
+             RGB(40, 40, 50));
     }
     // Two hover crafts: one parked on the pad, one flying off to the right.
     CraftSide(c, Xf{22, 0, 300, 282});
@@ -314,7 +368,8 @@ Canvas TitleFrame(int k) {
     }
     if (k == 4 || k == 0) {
         // Base lights: off in the first frame, on in the final one.
-        const std::pair<float, float> lights[] = {{140, 270}, {170, 240}, {190, 240}, {180, 182}, {230, 270}, {262, 292}, {338, 292}};
+        const std::pair<float, float> lights[] = {{140, 270}, {170, 240}, {190, 240}, {180, 182},
+                                                  {230, 270}, {262, 292}, {338, 292}};
         for (auto [x, y] : lights) {
             if (k == 4) Glow(c, x, y, 14, RGB(255, 220, 140), 0.8f);
             FillShape(c, Circle(x, y, 1.8f), k == 4 ? RGB(255, 240, 200) : RGB(70, 60, 50));
@@ -323,7 +378,8 @@ Canvas TitleFrame(int k) {
     }
     // The top rows stay exactly the menu's fill.
     for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < c.W; ++x) c.Set(x, y, pal::Sky);
+        for (int x = 0; x < c.W; ++x)
+            c.Set(x, y, pal::Sky);
     return c;
 }
 
@@ -337,7 +393,8 @@ Canvas FlyBy(int k) {
 Canvas Logo() {
     Canvas c(314, 123);
     int size = 80;
-    while (size > 20 && TextWidth("KORVANTH", Face::CondensedBold, size) > 296) --size;
+    while (size > 20 && TextWidth("KORVANTH", Face::CondensedBold, size) > 296)
+        --size;
     TextBitmap big = RenderText("KORVANTH", Face::CondensedBold, size, true);
     TextBitmap small = RenderText("PROJECT:", Face::CondensedBold, 20, true);
     // Both lines into one coverage field, then outline rings by growing it.
@@ -355,7 +412,8 @@ Canvas Logo() {
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx) {
                         int xx = x + dx, yy = y + dy;
-                        if (xx >= 0 && yy >= 0 && xx < f.W && yy < f.H) m = std::max(m, f.At(xx, yy) * (dx && dy ? 0.85f : 1.f));
+                        if (xx >= 0 && yy >= 0 && xx < f.W && yy < f.H)
+                            m = std::max(m, f.At(xx, yy) * (dx && dy ? 0.85f : 1.f));
                     }
                 g.At(x, y) = m;
             }
@@ -442,17 +500,21 @@ Canvas WeaponPanel(int kind) {
     });
     CraftTop(c, Xf{11, 0, 45, 76});
     switch (kind) {
-    case 0: Pellet(c, 41, 40, 3, 16), Pellet(c, 49, 22, 3, 16); break;   // two fast pellets
-    case 1: {                                                           // a scattered spray
+    case 0:
+        Pellet(c, 41, 40, 3, 16), Pellet(c, 49, 22, 3, 16);
+        break; // two fast pellets
+    case 1: {  // a scattered spray
         Rng r(SeedOf("spray"));
-        for (int i = 0; i < 9; ++i) Pellet(c, 45 + r.Range(-20, 20), r.Range(10, 56), 2.2f);
+        for (int i = 0; i < 9; ++i)
+            Pellet(c, 45 + r.Range(-20, 20), r.Range(10, 56), 2.2f);
         break;
     }
-    case 2:                                                             // a three-way fan
+    case 2: // a three-way fan
         for (int k = -1; k <= 1; ++k)
-            for (int j = 0; j < 3; ++j) Pellet(c, 45 + float(k) * (8 + 9 * float(j)), 54 - 16 * float(j), 2.6f);
+            for (int j = 0; j < 3; ++j)
+                Pellet(c, 45 + float(k) * (8 + 9 * float(j)), 54 - 16 * float(j), 2.6f);
         break;
-    default:                                                            // a long streak
+    default: // a long streak
         FillShape(c, Capsule(45, 10, 45, 60, 2.2f), RGB(255, 255, 120), 0.9f);
         Glow(c, 45, 34, 30, RGB(255, 255, 0), 0.3f);
         Pellet(c, 45, 10, 3.2f);
@@ -474,7 +536,8 @@ Canvas DayScene(int w, int h, int horizon, uint32_t seed) {
 Canvas ControlImage(int which) { // 178..183
     Canvas c(200, 60, RGB(14, 22, 40));
     for (int y = 0; y < 60; ++y)
-        for (int x = 0; x < 200; ++x) c.Set(x, y, Mix(pal::Navy, pal::NavyLight, float(y) / 59.f));
+        for (int x = 0; x < 200; ++x)
+            c.Set(x, y, Mix(pal::Navy, pal::NavyLight, float(y) / 59.f));
     switch (which) {
     case 178: // nose up: mouse back (down) or the down key
         MouseGlyph(c, 10, 13, -1, 1);
@@ -488,7 +551,8 @@ Canvas ControlImage(int which) { // 178..183
         CraftSide(c, Xf{26, 0.45f, 140, 28});
         FillShape(c, Arc(140, 28, 38, 1.5f, kPi * 0.08f, kPi * 0.3f), pal::CyanPale);
         break;
-    case 180: case 181: {
+    case 180:
+    case 181: {
         bool left = which == 180;
         MouseGlyph(c, 10, 13, -1, 0);
         float ax = 44;
@@ -498,10 +562,16 @@ Canvas ControlImage(int which) { // 178..183
         CraftTop(c, Xf{20, left ? -0.3f : 0.3f, 140, 31});
         if (left) {
             FillShape(c, Arc(140, 31, 25, 1.6f, -kPi * 0.85f, -kPi * 0.45f), pal::Yellow);
-            FillShape(c, Head(140 + 25 * std::cos(-kPi * 0.9f), 31 + 25 * std::sin(-kPi * 0.9f) + 4, kPi * 0.6f, 8, 5), pal::Yellow);
+            FillShape(
+                c,
+                Head(140 + 25 * std::cos(-kPi * 0.9f), 31 + 25 * std::sin(-kPi * 0.9f) + 4, kPi * 0.6f, 8, 5),
+                pal::Yellow);
         } else {
             FillShape(c, Arc(140, 31, 25, 1.6f, -kPi * 0.55f, -kPi * 0.15f), pal::Yellow);
-            FillShape(c, Head(140 + 25 * std::cos(-kPi * 0.1f), 31 + 25 * std::sin(-kPi * 0.1f) + 4, kPi * 0.4f, 8, 5), pal::Yellow);
+            FillShape(
+                c,
+                Head(140 + 25 * std::cos(-kPi * 0.1f), 31 + 25 * std::sin(-kPi * 0.1f) + 4, kPi * 0.4f, 8, 5),
+                pal::Yellow);
         }
         break;
     }
@@ -514,7 +584,8 @@ Canvas ControlImage(int which) { // 178..183
         MouseGlyph(c, 10, 13, 0, 0);
         KeyCap(c, 44, 21, 0, true);
         CraftSide(c, Xf{22, 0, 110, 30});
-        for (int k = 0; k < 3; ++k) Pellet(c, 145 + 18 * float(k), 32, 2.4f, 0);
+        for (int k = 0; k < 3; ++k)
+            Pellet(c, 145 + 18 * float(k), 32, 2.4f, 0);
         break;
     }
     PanelFrame(c);
@@ -524,7 +595,8 @@ Canvas ControlImage(int which) { // 178..183
 Canvas RadarCrop(bool target) {
     Canvas c(120, 60);
     uint32_t s = SeedOf("radar crop");
-    const Rgb grass = RGB(121, 181, 71), rock = RGB(161, 166, 151), water = RGB(80, 80, 255), sand = RGB(165, 140, 106);
+    const Rgb grass = RGB(121, 181, 71), rock = RGB(161, 166, 151), water = RGB(80, 80, 255),
+              sand = RGB(165, 140, 106);
     c.Shade([&](int x, int y) {
         float h = FbmWrap(float(x) * 2, float(y) * 2, 4, 256, 4, s);
         Rgb col = h < -0.2f ? water : h < -0.1f ? sand : h < 0.3f ? grass : rock;
@@ -532,7 +604,8 @@ Canvas RadarCrop(bool target) {
     });
     if (target) {
         float cx = 60, cy = 30;
-        for (auto [dx, dy] : std::initializer_list<std::pair<float, float>>{{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}) {
+        for (auto [dx, dy] :
+             std::initializer_list<std::pair<float, float>>{{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}) {
             FillShape(c, Capsule(cx + dx * 16, cy + dy * 16, cx + dx * 8, cy + dy * 16, 1.3f), pal::Yellow);
             FillShape(c, Capsule(cx + dx * 16, cy + dy * 16, cx + dx * 16, cy + dy * 8, 1.3f), pal::Yellow);
         }
@@ -548,9 +621,18 @@ Canvas RadarCrop(bool target) {
 }
 
 void RadarStationDrawing(Canvas& c, float x, float ground, float s) {
-    Poly(c, Pts{{x - 0.5f * s, ground}, {x + 0.5f * s, ground}, {x + 0.35f * s, ground - 0.3f * s}, {x - 0.35f * s, ground - 0.3f * s}}, RGB(176, 176, 76));
-    FillOutlined(c, RoundRect(x - 0.08f * s, ground - 0.8f * s, x + 0.08f * s, ground - 0.3f * s, 1), RGB(90, 94, 100), kOutline, 1);
-    FillOutlined(c, Polygon(Xf{s, -0.35f, x, ground - 0.85f * s}(Pts{{-0.5f, -0.1f}, {0.5f, -0.1f}, {0.3f, 0.12f}, {-0.3f, 0.12f}})), RGB(120, 124, 130), kOutline, 1);
+    Poly(c,
+         Pts{{x - 0.5f * s, ground},
+             {x + 0.5f * s, ground},
+             {x + 0.35f * s, ground - 0.3f * s},
+             {x - 0.35f * s, ground - 0.3f * s}},
+         RGB(176, 176, 76));
+    FillOutlined(c, RoundRect(x - 0.08f * s, ground - 0.8f * s, x + 0.08f * s, ground - 0.3f * s, 1),
+                 RGB(90, 94, 100), kOutline, 1);
+    FillOutlined(c,
+                 Polygon(Xf{s, -0.35f, x, ground - 0.85f * s}(
+                     Pts{{-0.5f, -0.1f}, {0.5f, -0.1f}, {0.3f, 0.12f}, {-0.3f, 0.12f}})),
+                 RGB(120, 124, 130), kOutline, 1);
     FillShape(c, Capsule(x, ground - 0.9f * s, x + 0.15f * s, ground - 1.25f * s, 1.2f), RGB(60, 64, 70));
 }
 
@@ -559,7 +641,9 @@ Canvas BriefingScene(int index) {
     switch (index) {
     case 186: { // target locator over terrain
         Canvas c = DayScene(240, 108, 50, s);
-        for (int k = 0; k < 3; ++k) FillShape(c, Ellipse(120, 86, 30 - 8 * float(k), 7 - 2 * float(k)), pal::Yellow, 0.35f + 0.2f * float(k));
+        for (int k = 0; k < 3; ++k)
+            FillShape(c, Ellipse(120, 86, 30 - 8 * float(k), 7 - 2 * float(k)), pal::Yellow,
+                      0.35f + 0.2f * float(k));
         FillShape(c, Polygon({{112, 30}, {128, 30}, {120, 60}}), pal::Yellow);
         FillShape(c, Capsule(120, 62, 120, 84, 1.5f), pal::Yellow, 0.8f);
         PanelFrame(c);
@@ -575,8 +659,9 @@ Canvas BriefingScene(int index) {
         Canvas c(240, 108);
         SkyGradient(c, RGB(30, 30, 180), RGB(110, 120, 230), 108);
         Drone(c, 150, 40, 36);
-        FillShape(c, Polygon({{142, 4}, {158, 4}, {150, 16}}), RGB(255, 60, 60));                    // lock arrow
-        Poly(c, Xf{1, -0.9f, 80, 80}(Pts{{-3, -14}, {3, -14}, {3, 10}, {-3, 10}}), pal::White);       // the missile climbing
+        FillShape(c, Polygon({{142, 4}, {158, 4}, {150, 16}}), RGB(255, 60, 60)); // lock arrow
+        Poly(c, Xf{1, -0.9f, 80, 80}(Pts{{-3, -14}, {3, -14}, {3, 10}, {-3, 10}}),
+             pal::White); // the missile climbing
         Poly(c, Xf{1, -0.9f, 80, 80}(Pts{{-3, -14}, {0, -20}, {3, -14}}), RGB(200, 30, 36));
         Glow(c, 68, 95, 14, RGB(255, 180, 80), 0.8f);
         FillShape(c, Capsule(70, 93, 30, 104, 2.5f), RGB(220, 220, 230), 0.35f);
@@ -585,7 +670,8 @@ Canvas BriefingScene(int index) {
     }
     case 189: {
         Canvas c = DayScene(240, 108, 48, s);
-        for (int k = 0; k < 6; ++k) Glow(c, 130 + float(k) * 6, 60 - float(k) * 9, 12 + 2 * float(k), RGB(90, 90, 96), 0.5f);
+        for (int k = 0; k < 6; ++k)
+            Glow(c, 130 + float(k) * 6, 60 - float(k) * 9, 12 + 2 * float(k), RGB(90, 90, 96), 0.5f);
         Drone(c, 120, 80, 40, 0.35f, RGB(230, 40, 40), 0.55f);
         PanelFrame(c);
         return c;
@@ -594,7 +680,8 @@ Canvas BriefingScene(int index) {
         Canvas c = DayScene(240, 108, 60, s);
         Drone(c, 120, 92, 28, 0.3f, RGB(230, 40, 40), 0.45f);
         Poly(c, Pts{{108, 30}, {132, 30}, {150, 94}, {90, 94}}, RGB(80, 150, 255), 0.4f);
-        for (int k = 0; k < 5; ++k) FillShape(c, Ellipse(120, 40 + 12 * float(k), 14 + 5 * float(k), 2), RGB(170, 210, 255), 0.5f);
+        for (int k = 0; k < 5; ++k)
+            FillShape(c, Ellipse(120, 40 + 12 * float(k), 14 + 5 * float(k), 2), RGB(170, 210, 255), 0.5f);
         CraftSide(c, Xf{20, 0, 120, 20});
         PanelFrame(c);
         return c;
@@ -603,7 +690,8 @@ Canvas BriefingScene(int index) {
         Canvas c = DayScene(240, 108, 52, s);
         Poly(c, Pts{{20, 90}, {100, 90}, {94, 64}, {26, 64}}, RGB(80, 80, 84));
         Poly(c, Pts{{40, 64}, {80, 64}, {76, 40}, {44, 40}}, RGB(100, 100, 108));
-        for (int k = 0; k < 4; ++k) FillShape(c, RoundRect(30 + 18 * float(k), 70, 36 + 18 * float(k), 76, 1), RGB(240, 220, 140));
+        for (int k = 0; k < 4; ++k)
+            FillShape(c, RoundRect(30 + 18 * float(k), 70, 36 + 18 * float(k), 76, 1), RGB(240, 220, 140));
         FillShape(c, Ellipse(170, 92, 50, 10), RGB(180, 180, 70));
         DrawOutlinedTextCentred(c, 170, 97, "H", Face::CondensedBold, 12, pal::White, RGB(60, 60, 20));
         for (int k = 0; k < 3; ++k) {
@@ -660,8 +748,24 @@ Canvas BriefingScene(int index) {
         FillShape(c, Ring(120, 54, 30, 1), RGB(140, 110, 230), 0.7f);
         Glow(c, 120, 54, 16, pal::White, 1);
         // The craft's outline around the core.
-        FillShape(c, Subtract(Polygon(Xf{60, kPi / 2, 120, 54}(Pts{{0, -1}, {0.22f, -0.3f}, {0.85f, 0.65f}, {0.3f, 0.55f}, {0, 0.75f}, {-0.3f, 0.55f}, {-0.85f, 0.65f}, {-0.22f, -0.3f}})),
-                               Inflate(Polygon(Xf{60, kPi / 2, 120, 54}(Pts{{0, -1}, {0.22f, -0.3f}, {0.85f, 0.65f}, {0.3f, 0.55f}, {0, 0.75f}, {-0.3f, 0.55f}, {-0.85f, 0.65f}, {-0.22f, -0.3f}})), -1.5f)),
+        FillShape(c,
+                  Subtract(Polygon(Xf{60, kPi / 2, 120, 54}(Pts{{0, -1},
+                                                                {0.22f, -0.3f},
+                                                                {0.85f, 0.65f},
+                                                                {0.3f, 0.55f},
+                                                                {0, 0.75f},
+                                                                {-0.3f, 0.55f},
+                                                                {-0.85f, 0.65f},
+                                                                {-0.22f, -0.3f}})),
+                           Inflate(Polygon(Xf{60, kPi / 2, 120, 54}(Pts{{0, -1},
+                                                                        {0.22f, -0.3f},
+                                                                        {0.85f, 0.65f},
+                                                                        {0.3f, 0.55f},
+                                                                        {0, 0.75f},
+                                                                        {-0.3f, 0.55f},
+                                                                        {-0.85f, 0.65f},
+                                                                        {-0.22f, -0.3f}})),
+                                   -1.5f)),
                   pal::CyanPale, 0.8f);
         PanelFrame(c);
         return c;
@@ -675,15 +779,18 @@ Canvas BriefingScene(int index) {
         PanelFrame(c);
         return c;
     }
-    case 214: case 218: {
+    case 214:
+    case 218: {
         Canvas c(360, 132, RGB(4, 5, 14));
         Stars(c, s, 140, 132);
         bool dead = index == 218;
         const float red[4] = {0.3f, 0.55f, 0.8f, 1.0f};
         for (int k = 0; k < 4; ++k) {
             float x = 60 + 80 * float(k), r = 22 + 4 * float(k % 2);
-            if (dead) Globe(c, x, 66, r, RGB(120, 90, 86), RGB(80, 70, 72), s + k, 0.7f, 0.7f);
-            else Globe(c, x, 66, r, RGB(121, 181, 71), RGB(80, 80, 255), s + k, red[k]);
+            if (dead)
+                Globe(c, x, 66, r, RGB(120, 90, 86), RGB(80, 70, 72), s + k, 0.7f, 0.7f);
+            else
+                Globe(c, x, 66, r, RGB(121, 181, 71), RGB(80, 80, 255), s + k, red[k]);
         }
         PanelFrame(c);
         return c;
@@ -701,8 +808,11 @@ Canvas BriefingScene(int index) {
         Stars(c, s, 140, 132);
         Globe(c, 60, 150, 110, RGB(90, 98, 48), RGB(20, 140, 40), s, 0, 0.8f);
         Rng r(s + 9);
-        for (int k = 0; k < 6; ++k) Destroyer(c, 160 + 30 * float(k) + r.Range(-6, 6), 30 + 14 * float(k % 3) + r.Range(-4, 4), 14 - float(k % 2) * 3);
-        for (int k = 0; k < 7; ++k) Infiltrator(c, 190 + 22 * float(k), 80 + 10 * float(k % 3), 7);
+        for (int k = 0; k < 6; ++k)
+            Destroyer(c, 160 + 30 * float(k) + r.Range(-6, 6), 30 + 14 * float(k % 3) + r.Range(-4, 4),
+                      14 - float(k % 2) * 3);
+        for (int k = 0; k < 7; ++k)
+            Infiltrator(c, 190 + 22 * float(k), 80 + 10 * float(k % 3), 7);
         PanelFrame(c);
         return c;
     }
@@ -710,12 +820,14 @@ Canvas BriefingScene(int index) {
         Canvas c(360, 132, RGB(4, 5, 14));
         Stars(c, s, 140, 132);
         const float rx[4] = {50, 85, 120, 158}, ry[4] = {16, 26, 36, 48};
-        for (int k = 0; k < 4; ++k) Orbit(c, 180, 66, rx[k], ry[k], RGB(90, 120, 180), 0.6f);
+        for (int k = 0; k < 4; ++k)
+            Orbit(c, 180, 66, rx[k], ry[k], RGB(90, 120, 180), 0.6f);
         StarGlow(c, 180, 66, 12);
         const Rgb land[4] = {{165, 140, 106}, {121, 181, 71}, {124, 84, 73}, {235, 221, 211}};
         const float ang[4] = {0.6f, 2.4f, 4.0f, 5.3f};
         for (int k = 0; k < 4; ++k)
-            Globe(c, 180 + rx[k] * std::cos(ang[k]), 66 + ry[k] * std::sin(ang[k]), 5 + float(k), land[k], RGB(80, 80, 255), s + k);
+            Globe(c, 180 + rx[k] * std::cos(ang[k]), 66 + ry[k] * std::sin(ang[k]), 5 + float(k), land[k],
+                  RGB(80, 80, 255), s + k);
         PanelFrame(c);
         return c;
     }
@@ -735,18 +847,40 @@ bool MakeScene(int index, kv::TPicture& out) {
     if (index >= 200 && index <= 203) return done(WeaponPanel(index - 200));
     if (index >= 178 && index <= 183) return done(ControlImage(index));
     switch (index) {
-    case 163: return done(Logo());
-    case 164: return done(SlotSpace(false));
-    case 170: return done(SlotSpace(true));
-    case 165: return done(SlotPlanet());
-    case 166: return done(SlotAlien());
-    case 167: return done(SlotEmpty());
-    case 184: return done(RadarCrop(false));
-    case 185: return done(RadarCrop(true));
-    case 186: case 187: case 188: case 189: case 190: case 191: case 193: case 194: case 198: case 199:
-    case 214: case 215: case 216: case 217: case 218:
+    case 163:
+        return done(Logo());
+    case 164:
+        return done(SlotSpace(false));
+    case 170:
+        return done(SlotSpace(true));
+    case 165:
+        return done(SlotPlanet());
+    case 166:
+        return done(SlotAlien());
+    case 167:
+        return done(SlotEmpty());
+    case 184:
+        return done(RadarCrop(false));
+    case 185:
+        return done(RadarCrop(true));
+    case 186:
+    case 187:
+    case 188:
+    case 189:
+    case 190:
+    case 191:
+    case 193:
+    case 194:
+    case 198:
+    case 199:
+    case 214:
+    case 215:
+    case 216:
+    case 217:
+    case 218:
         return done(BriefingScene(index));
-    default: return false;
+    default:
+        return false;
     }
 }
 

@@ -26,7 +26,8 @@ void DrawTitleRow(Canvas& c, int y0, int buttonState) {
     Shape outer = RoundRect(0, float(y0), 128, float(y0 + 40), 5);
     Shape inner = RoundRect(1, float(y0 + 1), 127, float(y0 + 40), 4);
     for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 128; ++x) c.Clear(x, y0 + y);
+        for (int x = 0; x < 128; ++x)
+            c.Clear(x, y0 + y);
     FillShape(c, outer, kOutline);
     FillShapeWith(c, inner, [&](float, float py) {
         float t = (py - float(y0)) / 24.f;
@@ -43,7 +44,8 @@ void DrawTitleRow(Canvas& c, int y0, int buttonState) {
     c.Set(127, y0 + 22, kOutline);
     c.Set(127, y0 + 23, kOutline);
     // A faint cyan glint under the bevel of the top-left corner, gone before the tileable edge.
-    for (int x = 2; x < 30; ++x) c.Blend(x, y0 + 2, pal::Cyan, 0.35f * (1 - float(x) / 30.f));
+    for (int x = 2; x < 30; ++x)
+        c.Blend(x, y0 + 2, pal::Cyan, 0.35f * (1 - float(x) / 30.f));
     if (buttonState < 0 || buttonState > 2) return;
     // The corner button's face: x 15..57 of the pair (pair starts at x 64), y 0..17.
     const Rgb top[3] = {{62, 104, 168}, {84, 140, 210}, {26, 50, 96}};
@@ -57,7 +59,8 @@ void DrawTitleRow(Canvas& c, int y0, int buttonState) {
         return Mix(top[buttonState], bottom[buttonState], t);
     });
     // Rim: light on top-left for raised faces, dark for the pressed one.
-    for (int x = int(fx0) + 1; x < int(fx1) - 1; ++x) c.Blend(x, int(fy1) - 1, buttonState == 2 ? rim[1] : kOutline, 0.6f);
+    for (int x = int(fx0) + 1; x < int(fx1) - 1; ++x)
+        c.Blend(x, int(fy1) - 1, buttonState == 2 ? rim[1] : kOutline, 0.6f);
     for (int y = int(fy0); y < int(fy1) - 2; ++y) {
         c.Blend(int(fx0), y, rim[buttonState], 0.8f);
         c.Blend(int(fx1) - 1, y, buttonState == 2 ? rim[0] : kFrameDark, 0.6f);
@@ -68,7 +71,8 @@ Canvas WindowFrame() {
     Canvas c(128, 144);
     // Rows 0-3 hold the corner-button pairs (patterns 2, 3 / 6, 7 / 10, 11 / 14, 15) on the
     // right; row 1 also holds the top-left corner (4) and top edge (5) on the left.
-    for (int r = 0; r < 4; ++r) DrawTitleRow(c, r * 24, r);
+    for (int r = 0; r < 4; ++r)
+        DrawTitleRow(c, r * 24, r);
     // Sides (row 4) and bottom (row 5): the left border is 7 px, the right 6 px, the bottom 8 px.
     auto leftBorder = [](int x) -> Rgb {
         const Rgb col[7] = {kOutline, kBevel, kFrame, kFrame, kFrame, kFrameDark, kInner};
@@ -84,15 +88,18 @@ Canvas WindowFrame() {
     };
     const Rgb interior = pal::NavyLight; // covered by the background, never seen
     for (int y = 96; y < 144; ++y)
-        for (int x = 0; x < 128; ++x) c.Set(x, y, interior);
+        for (int x = 0; x < 128; ++x)
+            c.Set(x, y, interior);
     for (int y = 96; y < 144; ++y) {
-        for (int x = 0; x < 7; ++x) c.Set(x, y, leftBorder(x));
-        for (int x = 0; x < 6; ++x) c.Set(127 - x, y, rightBorder(5 - x));
+        for (int x = 0; x < 7; ++x)
+            c.Set(x, y, leftBorder(x));
+        for (int x = 0; x < 6; ++x)
+            c.Set(127 - x, y, rightBorder(5 - x));
     }
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 128; ++x) {
             Rgb b = bottomBorder(y);
-            if (x < 7 && x <= y) b = leftBorder(x);        // mitred corners
+            if (x < 7 && x <= y) b = leftBorder(x); // mitred corners
             if (x > 121 && 127 - x <= y) b = rightBorder(127 - x);
             c.Set(x, 136 + y, b);
         }
@@ -104,8 +111,10 @@ Canvas WindowFrame() {
             bool corner = (x < 5 || x > 122) && y > 138;
             if (!corner) continue;
             float d = std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy));
-            if (d > 5.f) c.Clear(x, y);
-            else if (d > 4.f) c.Set(x, y, kOutline);
+            if (d > 5.f)
+                c.Clear(x, y);
+            else if (d > 4.f)
+                c.Set(x, y, kOutline);
         }
     return c;
 }
@@ -128,19 +137,22 @@ void DrawBar(Canvas& c, int y0, int state) {
 
 Canvas BarSkin() {
     Canvas c(96, 84);
-    for (int s = 0; s < 4; ++s) DrawBar(c, s * 21, s);
+    for (int s = 0; s < 4; ++s)
+        DrawBar(c, s * 21, s);
     return c;
 }
 
 // One column or row of a canvas as a filler picture: two identical columns (pattern 1 is used).
 Canvas ColumnOf(const Canvas& src, int x, int y0, int h) {
     Canvas c(2, h);
-    for (int y = 0; y < h; ++y) c.At(0, y) = c.At(1, y) = src.At(x, y0 + y);
+    for (int y = 0; y < h; ++y)
+        c.At(0, y) = c.At(1, y) = src.At(x, y0 + y);
     return c;
 }
 Canvas RowOf(const Canvas& src, int y, int x0, int w) {
     Canvas c(w, 2);
-    for (int x = 0; x < w; ++x) c.At(x, 0) = c.At(x, 1) = src.At(x0 + x, y);
+    for (int x = 0; x < w; ++x)
+        c.At(x, 0) = c.At(x, 1) = src.At(x0 + x, y);
     return c;
 }
 
@@ -207,10 +219,18 @@ Canvas ScrollArrows() {
             Rgb ink = s == 3 ? RGB(150, 154, 162) : RGB(34, 40, 56);
             std::vector<std::pair<float, float>> tri;
             switch (d) {
-            case 0: tri = {{cx - r, cy}, {cx + r * 0.7f, cy - r}, {cx + r * 0.7f, cy + r}}; break;
-            case 1: tri = {{cx + r, cy}, {cx - r * 0.7f, cy - r}, {cx - r * 0.7f, cy + r}}; break;
-            case 2: tri = {{cx, cy - r}, {cx - r, cy + r * 0.7f}, {cx + r, cy + r * 0.7f}}; break;
-            default: tri = {{cx, cy + r}, {cx - r, cy - r * 0.7f}, {cx + r, cy - r * 0.7f}}; break;
+            case 0:
+                tri = {{cx - r, cy}, {cx + r * 0.7f, cy - r}, {cx + r * 0.7f, cy + r}};
+                break;
+            case 1:
+                tri = {{cx + r, cy}, {cx - r * 0.7f, cy - r}, {cx - r * 0.7f, cy + r}};
+                break;
+            case 2:
+                tri = {{cx, cy - r}, {cx - r, cy + r * 0.7f}, {cx + r, cy + r * 0.7f}};
+                break;
+            default:
+                tri = {{cx, cy + r}, {cx - r, cy - r * 0.7f}, {cx + r, cy - r * 0.7f}};
+                break;
             }
             FillShape(c, Polygon(tri), ink);
         }
@@ -223,9 +243,9 @@ Canvas Track(bool vertical) {
     Canvas c(w, h);
     c.Shade([&](int x, int y) {
         int a = vertical ? x : y; // across the groove
-        const Rgb col[15] = {{58, 66, 84},  {20, 26, 40}, {28, 36, 52}, {32, 42, 60}, {34, 44, 62},
-                             {36, 46, 64},  {36, 46, 64}, {36, 46, 64}, {36, 46, 64}, {36, 46, 64},
-                             {34, 44, 62},  {32, 42, 60}, {30, 40, 58}, {40, 50, 68}, {58, 66, 84}};
+        const Rgb col[15] = {{58, 66, 84}, {20, 26, 40}, {28, 36, 52}, {32, 42, 60}, {34, 44, 62},
+                             {36, 46, 64}, {36, 46, 64}, {36, 46, 64}, {36, 46, 64}, {36, 46, 64},
+                             {34, 44, 62}, {32, 42, 60}, {30, 40, 58}, {40, 50, 68}, {58, 66, 84}};
         return col[a];
     });
     return c;
@@ -241,7 +261,8 @@ Canvas Thumb(bool vertical) {
         int s = k / 3, part = k % 3;
         for (int along = 0; along < 2; ++along)
             for (int across = 0; across < 15; ++across) {
-                bool edge = across == 0 || across == 14 || (part == 0 && along == 0) || (part == 2 && along == 1);
+                bool edge =
+                    across == 0 || across == 14 || (part == 0 && along == 0) || (part == 2 && along == 1);
                 float t = float(across) / 14.f;
                 Rgb col = Mix(light[s], dark[s], t);
                 if (part == 0 && along == 1 && across > 0 && across < 14) col = Mix(col, pal::White, 0.5f);
@@ -266,21 +287,40 @@ Canvas ProgressFill() {
     return c;
 }
 
-Canvas Flat(int w, int h, Rgb col) { return Canvas(w, h, col); }
+Canvas Flat(int w, int h, Rgb col) {
+    return Canvas(w, h, col);
+}
 
 } // namespace
 
 bool MakeSkin(int index, kv::TPicture& out) {
     const PictureSpec& s = SpecOf(index);
     switch (index) {
-    case 6: out = ToPicture(WindowFrame(), s); return true;
-    case 7: out = ToPicture(ColumnOf(WindowFrame(), 40, 24, 24), s); return true;   // top edge, pattern 5
-    case 8: out = ToPicture(RowOf(WindowFrame(), 100, 0, 32), s); return true;      // left edge, pattern 16
-    case 9: out = ToPicture(RowOf(WindowFrame(), 100, 96, 32), s); return true;     // right edge, pattern 19
-    case 10: out = ToPicture(ColumnOf(WindowFrame(), 40, 120, 24), s); return true; // bottom edge, pattern 21
-    case 11: out = ToPicture(WindowBackground(), s); return true;
-    case 12: out = ToPicture(BarSkin(), s); return true;
-    case 13: case 14: case 15: case 16:
+    case 6:
+        out = ToPicture(WindowFrame(), s);
+        return true;
+    case 7:
+        out = ToPicture(ColumnOf(WindowFrame(), 40, 24, 24), s);
+        return true; // top edge, pattern 5
+    case 8:
+        out = ToPicture(RowOf(WindowFrame(), 100, 0, 32), s);
+        return true; // left edge, pattern 16
+    case 9:
+        out = ToPicture(RowOf(WindowFrame(), 100, 96, 32), s);
+        return true; // right edge, pattern 19
+    case 10:
+        out = ToPicture(ColumnOf(WindowFrame(), 40, 120, 24), s);
+        return true; // bottom edge, pattern 21
+    case 11:
+        out = ToPicture(WindowBackground(), s);
+        return true;
+    case 12:
+        out = ToPicture(BarSkin(), s);
+        return true;
+    case 13:
+    case 14:
+    case 15:
+    case 16:
         out = ToPicture(ColumnOf(BarSkin(), 48, (index - 13) * 21, 21), s);
         return true;
     case 19: {
@@ -288,29 +328,55 @@ bool MakeSkin(int index, kv::TPicture& out) {
         // the normal bar as its background.
         Canvas bar = BarSkin(), c(8, 6);
         for (int y = 0; y < 6; ++y)
-            for (int x = 0; x < 8; ++x) c.At(x, y) = bar.At(64 + 20 + x, 8 + y);
+            for (int x = 0; x < 8; ++x)
+                c.At(x, y) = bar.At(64 + 20 + x, 8 + y);
         FillShape(c, Polygon({{0.5f, 0.5f}, {7.5f, 0.5f}, {4.f, 5.5f}}), RGB(34, 40, 56));
         out = ToPicture(c, s);
         return true;
     }
-    case 20: out = ToPicture(Flat(16, 16, RGB(225, 228, 235)), s); return true;
-    case 21: case 22: case 23: case 24: out = ToPicture(Flat(s.Width, s.Height, RGB(60, 66, 80)), s); return true;
+    case 20:
+        out = ToPicture(Flat(16, 16, RGB(225, 228, 235)), s);
+        return true;
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+        out = ToPicture(Flat(s.Width, s.Height, RGB(60, 66, 80)), s);
+        return true;
     case 25: {
         Canvas c(16, 14);
         c.VGradient(0, 0, 16, 14, RGB(54, 106, 188), RGB(34, 78, 154));
-        for (int x = 0; x < 16; ++x) c.Set(x, 0, RGB(80, 140, 214));
+        for (int x = 0; x < 16; ++x)
+            c.Set(x, 0, RGB(80, 140, 214));
         out = ToPicture(c, s);
         return true;
     }
-    case 26: out = ToPicture(Flat(2, 14, RGB(16, 26, 56)), s); return true;
-    case 27: out = ToPicture(CheckBoxes(), s); return true;
-    case 28: out = ToPicture(ScrollArrows(), s); return true;
-    case 29: out = ToPicture(Track(true), s); return true;
-    case 30: out = ToPicture(Track(false), s); return true;
-    case 31: out = ToPicture(Thumb(true), s); return true;
-    case 33: out = ToPicture(Thumb(false), s); return true;
-    case 101: out = ToPicture(ProgressFill(), s); return true;
-    default: return false;
+    case 26:
+        out = ToPicture(Flat(2, 14, RGB(16, 26, 56)), s);
+        return true;
+    case 27:
+        out = ToPicture(CheckBoxes(), s);
+        return true;
+    case 28:
+        out = ToPicture(ScrollArrows(), s);
+        return true;
+    case 29:
+        out = ToPicture(Track(true), s);
+        return true;
+    case 30:
+        out = ToPicture(Track(false), s);
+        return true;
+    case 31:
+        out = ToPicture(Thumb(true), s);
+        return true;
+    case 33:
+        out = ToPicture(Thumb(false), s);
+        return true;
+    case 101:
+        out = ToPicture(ProgressFill(), s);
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -31,7 +31,8 @@ std::vector<FixedText> MakeTexts() {
         "COMPUTER, Shows mission briefing.",
         "  - New mission objectives and guidance is shown here.",
     };
-    for (const char* s : help) t.push_back({s, 0, 440});
+    for (const char* s : help)
+        t.push_back({s, 0, 440});
     // New-game descriptions as the level presets write them, from x 180 to the frame of the
     // 600-wide window (414); the game-mode line starts at x 200 in the 450-wide collapsed window.
     const char* const descriptions[] = {
@@ -48,21 +49,23 @@ std::vector<FixedText> MakeTexts() {
         "Fast and accurate aliens, large contaminations. 20 Aliens protects home world.",
         "Advanced landings and hovering.",
     };
-    for (const char* s : descriptions) t.push_back({s, 0, 414});
+    for (const char* s : descriptions)
+        t.push_back({s, 0, 414});
     for (const char* s : {"This game mode does not contain full game", "This game mode contains full game."})
         t.push_back({s, 0, 244});
     // Main-menu and options buttons: 260 wide, captions fitted to 8 less.
-    for (const char* s : {"START A NEW GAME", "LOAD OLD GAME", "TRAINING", "CHANGE GAME SETTINGS", "CHECK FOR UPDATES",
-                          "EXIT TO WINDOWS", "RETURN TO MAIN MENU", "SAVE CURRENT GAME"})
+    for (const char* s : {"START A NEW GAME", "LOAD OLD GAME", "TRAINING", "CHANGE GAME SETTINGS",
+                          "CHECK FOR UPDATES", "EXIT TO WINDOWS", "RETURN TO MAIN MENU", "SAVE CURRENT GAME"})
         t.push_back({s, 6, 252});
     // Window titles: the window's width less 64.
     const std::pair<const char*, int> titles[] = {
-        {"GAME OPTIONS", 300},        {"GAME SETTINGS", 400},     {"SELECT PRIMARY WEAPON", 400},
-        {"WEAPON INFORMATION", 470},  {"MISSION INFO", 500},      {"KEYBOARD CONFIGURATION", 600},
-        {"STARTING A NEW GAME", 600}, {"LOADING GAME", 600},      {"SAVE CURRENT GAME", 500},
+        {"GAME OPTIONS", 300},        {"GAME SETTINGS", 400}, {"SELECT PRIMARY WEAPON", 400},
+        {"WEAPON INFORMATION", 470},  {"MISSION INFO", 500},  {"KEYBOARD CONFIGURATION", 600},
+        {"STARTING A NEW GAME", 600}, {"LOADING GAME", 600},  {"SAVE CURRENT GAME", 500},
         {"LOAD OLD GAME", 500},
     };
-    for (auto [s, w] : titles) t.push_back({s, 0, w - 64});
+    for (auto [s, w] : titles)
+        t.push_back({s, 0, w - 64});
     // The head-up fuel line with the antimatter drive.
     t.push_back({"FUEL : ANTIMATTER", 8, 199});
     return t;
@@ -77,7 +80,8 @@ const std::vector<FixedText>& FixedTexts() {
 
 int MeasureText(const FontMetrics& m, const std::string& text) {
     int w = 0;
-    for (unsigned char c : text) w += m.Advances[c].X;
+    for (unsigned char c : text)
+        w += m.Advances[c].X;
     return w;
 }
 
@@ -86,8 +90,8 @@ std::vector<std::string> TextFitProblems(const std::vector<FontMetrics>& fonts) 
     for (const FixedText& t : FixedTexts()) {
         int w = MeasureText(fonts.at(std::size_t(t.Font)), t.Text);
         if (w > t.MaxWidth)
-            out.push_back("\"" + t.Text + "\" is " + std::to_string(w) + " wide in font " + std::to_string(t.Font) +
-                          ", more than " + std::to_string(t.MaxWidth));
+            out.push_back("\"" + t.Text + "\" is " + std::to_string(w) + " wide in font " +
+                          std::to_string(t.Font) + ", more than " + std::to_string(t.MaxWidth));
     }
     return out;
 }

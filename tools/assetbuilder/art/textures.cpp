@@ -29,7 +29,8 @@ Canvas Texture(const Shader& f) {
 void MatchMean(Canvas& c, Rgb target) {
     for (int pass = 0; pass < 3; ++pass) {
         double r = 0, g = 0, b = 0;
-        for (const Px& p : c.P) r += p.c.r, g += p.c.g, b += p.c.b;
+        for (const Px& p : c.P)
+            r += p.c.r, g += p.c.g, b += p.c.b;
         double n = double(c.P.size());
         Rgb d = {target.r - float(r / n), target.g - float(g / n), target.b - float(b / n)};
         for (Px& p : c.P)
@@ -41,12 +42,14 @@ void MatchMean(Canvas& c, Rgb target) {
 Field MakeField(const std::function<float(float x, float y)>& f) {
     Field h(N, N);
     for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x) h.At(x, y) = f(float(x), float(y));
+        for (int x = 0; x < N; ++x)
+            h.At(x, y) = f(float(x), float(y));
     return h;
 }
 
 // Draws a shape at every wrap-around position, so that texture edges join.
-void FillWrapped(Canvas& c, const std::function<Shape(float dx, float dy)>& make, Rgb colour, float opacity = 1.f) {
+void FillWrapped(Canvas& c, const std::function<Shape(float dx, float dy)>& make, Rgb colour,
+                 float opacity = 1.f) {
     for (int oy = -1; oy <= 1; ++oy)
         for (int ox = -1; ox <= 1; ++ox) {
             Shape s = make(float(ox * N), float(oy * N));
@@ -87,7 +90,8 @@ Canvas Sand() {
     uint32_t s = SeedOf("sand");
     Field h = MakeField([&](float x, float y) {
         float warp = 10.f * FbmWrap(x, y, 4, N, 3, s + 1);
-        float ripple = 0.5f + 0.5f * std::sin((y + warp + 4.f * PerlinWrap(x, y, 2, N, s + 2)) * 2.f * kPi / 32.f);
+        float ripple =
+            0.5f + 0.5f * std::sin((y + warp + 4.f * PerlinWrap(x, y, 2, N, s + 2)) * 2.f * kPi / 32.f);
         return 0.55f * ripple + 0.3f * (0.5f + 0.5f * FbmWrap(x, y, 8, N, 3, s + 3)) +
                0.15f * float(Hash3(int(x), int(y), s) & 255) / 255.f;
     });
@@ -112,11 +116,10 @@ Canvas Grass() {
         Rgb col = blades[r.Int(4)];
         float dx = std::sin(ang) * len, dy = -std::cos(ang) * len;
         FillWrapped(
-            c, [&](float ox, float oy) { return Capsule(x + ox, y + oy, x + ox + dx, y + oy + dy, 0.55f); }, col,
-            0.85f);
+            c, [&](float ox, float oy) { return Capsule(x + ox, y + oy, x + ox + dx, y + oy + dy, 0.55f); },
+            col, 0.85f);
     }
     // Dark clumps between the blades.
-    for (Px& p : c.P) (void)p;
     for (int y = 0; y < N; ++y)
         for (int x = 0; x < N; ++x) {
             float clump = Smoothstep(0.25f, 0.6f, FbmWrap(float(x), float(y), 8, N, 3, s + 7));
@@ -130,7 +133,9 @@ Canvas Soil() {
     uint32_t s = SeedOf("soil");
     Field h = MakeField([&](float x, float y) {
         Worley w = WorleyWrap(x, y, 16, N, s + 1);
-        float pebble = (w.Id & 3) == 0 ? Smoothstep(0.38f, 0.18f, w.F1) * (0.6f + 0.4f * float(w.Id & 255) / 255.f) : 0.f;
+        float pebble = (w.Id & 3) == 0
+                           ? Smoothstep(0.38f, 0.18f, w.F1) * (0.6f + 0.4f * float(w.Id & 255) / 255.f)
+                           : 0.f;
         float clod = Smoothstep(0.2f, 0.6f, FbmWrap(x, y, 16, N, 2, s + 3));
         return 0.5f + 0.35f * FbmWrap(x, y, 8, N, 4, s + 2) + 0.2f * clod + 0.45f * pebble;
     });
@@ -173,7 +178,8 @@ Canvas Snow() {
     Canvas c = Texture([&](int x, int y) {
         float e = EmbossAt(h, x, y, 9.0f);
         Rgb lit = RGB(245, 232, 222), shade = RGB(200, 205, 225);
-        Rgb col = e >= 1 ? Mix(lit, pal::White, Clamp01((e - 1) * 2)) : Mix(shade, lit, Clamp01(e * 1.5f - 0.5f));
+        Rgb col =
+            e >= 1 ? Mix(lit, pal::White, Clamp01((e - 1) * 2)) : Mix(shade, lit, Clamp01(e * 1.5f - 0.5f));
         if ((Hash3(x, y, s) & 1023) < 3) col = pal::White; // glints
         return col;
     });
@@ -192,8 +198,10 @@ Canvas Plates(Rgb base, uint32_t s, float noiseAmp, bool hazardRim) {
         col = Scale(col, 1.f - 0.22f * stain);
         int px = x % 128, py = y % 128;
         int edge = std::min(std::min(px, py), std::min(127 - px, 127 - py));
-        if (edge < 2) col = Scale(col, 0.55f);                            // the seam
-        else if (edge == 2) col = Scale(col, (px == 2 || py == 2) ? 1.25f : 0.8f); // bevel, lit top-left
+        if (edge < 2)
+            col = Scale(col, 0.55f); // the seam
+        else if (edge == 2)
+            col = Scale(col, (px == 2 || py == 2) ? 1.25f : 0.8f); // bevel, lit top-left
         if (hazardRim) { // thin hazard band inside the texture's outer edge
             int ex = std::min(x, N - 1 - x), ey = std::min(y, N - 1 - y);
             int e = std::min(ex, ey);
@@ -257,11 +265,15 @@ Canvas Foliage(uint32_t s, float desat, float dark, Rgb target) {
         float x = r.Range(0, N), y = r.Range(0, N);
         float rx = r.Range(2.f, 5.f), ry = r.Range(1.2f, 2.6f);
         Rgb col = greens[r.Int(4)];
-        FillWrapped(c, [&](float ox, float oy) { return Ellipse(x + ox, y + oy, rx, ry); }, col, 0.9f);
-        FillWrapped(c, [&](float ox, float oy) { return Ellipse(x + ox - 0.6f, y + oy - 0.5f, rx * 0.5f, ry * 0.4f); },
-                    Mix(col, RGB(200, 230, 150), 0.35f), 0.6f);
+        FillWrapped(
+            c, [&](float ox, float oy) { return Ellipse(x + ox, y + oy, rx, ry); }, col, 0.9f);
+        FillWrapped(
+            c,
+            [&](float ox, float oy) { return Ellipse(x + ox - 0.6f, y + oy - 0.5f, rx * 0.5f, ry * 0.4f); },
+            Mix(col, RGB(200, 230, 150), 0.35f), 0.6f);
     }
-    for (Px& p : c.P) p.c = Scale(Desaturate(p.c, desat), dark);
+    for (Px& p : c.P)
+        p.c = Scale(Desaturate(p.c, desat), dark);
     MatchMean(c, target);
     return c;
 }
@@ -290,12 +302,14 @@ Canvas Hull(Rgb paint, Rgb stripe, uint32_t s) {
 
 Canvas Missile() {
     Canvas c = Texture([&](int x, int y) {
-        Rgb col = Add(RGB(236, 238, 240), Scale(RGB(1, 1, 1), 4.f * FbmWrap(float(x), float(y), 16, N, 2, 51)));
+        Rgb col =
+            Add(RGB(236, 238, 240), Scale(RGB(1, 1, 1), 4.f * FbmWrap(float(x), float(y), 16, N, 2, 51)));
         if ((y >= 40 && y < 64) || (y >= 192 && y < 216)) col = RGB(200, 30, 36);
         if (y % 128 == 0 || x % 128 == 0 || y % 128 == 127 || x % 128 == 127) col = Scale(col, 0.78f);
         return col;
     });
-    for (int k = 0; k < 2; ++k) DrawText(c, 20 + 128 * k, 150, "DM-3", Face::CondensedBold, 30, RGB(20, 20, 22));
+    for (int k = 0; k < 2; ++k)
+        DrawText(c, 20 + 128 * k, 150, "DM-3", Face::CondensedBold, 30, RGB(20, 20, 22));
     return c;
 }
 
@@ -313,8 +327,11 @@ Canvas Gunmetal(uint32_t s) {
         float x0 = 24.f + 128.f * k, y0 = 84.f + 128.f * k;
         FillShape(c, RoundRect(x0, y0, x0 + 60, y0 + 24, 2), RGB(30, 30, 30));
         for (int i = 0; i < 6; ++i)
-            FillShape(c, Polygon({{x0 + 2 + i * 10.f, y0 + 22}, {x0 + 8 + i * 10.f, y0 + 22},
-                                  {x0 + 14 + i * 10.f, y0 + 2}, {x0 + 8 + i * 10.f, y0 + 2}}),
+            FillShape(c,
+                      Polygon({{x0 + 2 + i * 10.f, y0 + 22},
+                               {x0 + 8 + i * 10.f, y0 + 22},
+                               {x0 + 14 + i * 10.f, y0 + 2},
+                               {x0 + 8 + i * 10.f, y0 + 2}}),
                       RGB(225, 190, 30));
     }
     return c;
@@ -333,7 +350,8 @@ struct Slime {
         std::vector<float> sorted = Mask.V;
         std::sort(sorted.begin(), sorted.end());
         const float coverage[5] = {0.15f, 0.35f, 0.55f, 0.75f, 0.95f};
-        for (int l = 0; l < 5; ++l) Threshold[l] = sorted[std::size_t((1 - coverage[l]) * float(sorted.size() - 1))];
+        for (int l = 0; l < 5; ++l)
+            Threshold[l] = sorted[std::size_t((1 - coverage[l]) * float(sorted.size() - 1))];
     }
 };
 
@@ -435,8 +453,9 @@ Canvas Eye(int variant) { // 0 open, 1 hit, 2 destroyed
         if (pu * pu + pv * pv < 1) col = RGB(5, 3, 3);
         if (variant == 1) col = Mix(col, RGB(255, 230, 220), 0.35f);
         if (variant == 2) {
-            float crack = 1 - Smoothstep(0.f, 0.05f, WorleyWrap(float(x), float(y), 8, N, s + 3).F2 -
-                                                         WorleyWrap(float(x), float(y), 8, N, s + 3).F1);
+            float crack = 1 - Smoothstep(0.f, 0.05f,
+                                         WorleyWrap(float(x), float(y), 8, N, s + 3).F2 -
+                                             WorleyWrap(float(x), float(y), 8, N, s + 3).F1);
             col = Scale(col, 0.25f);
             col = Mix(col, RGB(70, 200, 40), crack * 0.8f);
         }
@@ -494,7 +513,8 @@ Canvas Windows() {
 Canvas AlienAlloy() {
     uint32_t s = SeedOf("alloy");
     return Texture([&](int x, int y) {
-        Rgb col = Mix(RGB(56, 40, 26), RGB(110, 84, 56), 0.5f + 0.5f * FbmWrap(float(x), float(y), 8, N, 4, s));
+        Rgb col =
+            Mix(RGB(56, 40, 26), RGB(110, 84, 56), 0.5f + 0.5f * FbmWrap(float(x), float(y), 8, N, 4, s));
         float streak = Smoothstep(0.3f, 0.8f, FbmWrap(float(x) * 0.25f, float(y), 8, N, 3, s + 1));
         col = Scale(col, 1.f - 0.5f * streak);
         float crack = Smoothstep(0.9f, 0.97f, RidgedWrap(float(x), float(y), 4, N, 3, s + 2));
@@ -541,8 +561,10 @@ Canvas HexPlating(bool emitter) {
             return col;
         }
         Rgb col = Mix(RGB(74, 84, 48), RGB(110, 118, 72), tone * 0.6f + 0.2f + 0.2f * n);
-        if (h.Edge < 2.f) col = Mix(RGB(120, 255, 190), RGB(30, 40, 24), h.Edge / 2.f);
-        else if (h.Edge < 3.5f) col = Scale(col, 1.15f);
+        if (h.Edge < 2.f)
+            col = Mix(RGB(120, 255, 190), RGB(30, 40, 24), h.Edge / 2.f);
+        else if (h.Edge < 3.5f)
+            col = Scale(col, 1.15f);
         return col;
     });
 }
@@ -627,18 +649,31 @@ const Canvas& Space() {
 
 Canvas MakeBase(int index) {
     switch (index) {
-    case 38: return Water(SeedOf("water"), Ramp{{{0, RGB(40, 50, 230)}, {1, RGB(150, 170, 255)}}}, RGB(80, 80, 255), true);
-    case 39: return Sand();
-    case 40: return Grass();
-    case 41: return Soil();
-    case 42: return Rock(SeedOf("rock"), RGB(161, 166, 151), 0.f);
-    case 43: return Snow();
-    case 44: return BaseArea();
-    case 45: return BasePad();
-    case 46: return Bark(SeedOf("bark"), RGB(95, 75, 55));
-    case 47: return Foliage(SeedOf("foliage"), 0.f, 1.f, RGB(52, 104, 36));
-    case 48: return Hull(RGB(222, 226, 230), RGB(40, 80, 170), SeedOf("hull"));
-    default: return Canvas(N, N, {});
+    case 38:
+        return Water(SeedOf("water"), Ramp{{{0, RGB(40, 50, 230)}, {1, RGB(150, 170, 255)}}},
+                     RGB(80, 80, 255), true);
+    case 39:
+        return Sand();
+    case 40:
+        return Grass();
+    case 41:
+        return Soil();
+    case 42:
+        return Rock(SeedOf("rock"), RGB(161, 166, 151), 0.f);
+    case 43:
+        return Snow();
+    case 44:
+        return BaseArea();
+    case 45:
+        return BasePad();
+    case 46:
+        return Bark(SeedOf("bark"), RGB(95, 75, 55));
+    case 47:
+        return Foliage(SeedOf("foliage"), 0.f, 1.f, RGB(52, 104, 36));
+    case 48:
+        return Hull(RGB(222, 226, 230), RGB(40, 80, 170), SeedOf("hull"));
+    default:
+        return Canvas(N, N, {});
     }
 }
 
@@ -669,49 +704,86 @@ bool MakeTexture(int index, kv::TPicture& out) {
     switch (index) {
     case 49: { // unused hull variants
         Canvas c = Base(48);
-        for (Px& p : c.P) p.c = Mix(p.c, RGB(120, 150, 200), 0.25f);
+        for (Px& p : c.P)
+            p.c = Mix(p.c, RGB(120, 150, 200), 0.25f);
         return done(c);
     }
     case 50: {
         Canvas c = Base(48);
-        for (Px& p : c.P) p.c = Mix(p.c, RGB(200, 180, 120), 0.25f);
+        for (Px& p : c.P)
+            p.c = Mix(p.c, RGB(200, 180, 120), 0.25f);
         return done(c);
     }
-    case 51: return done(Missile());
-    case 52: return done(Gunmetal(SeedOf("gunmetal")));
-    case 53: return done(Shadow());
-    case 89: return done(Rock(SeedOf("ash ground"), RGB(100, 100, 100), 1.f));
-    case 90: case 91: case 92: case 93: case 94: return done(MapPlaceholder(256, 256));
-    case 95: case 96: case 97: case 98: case 99: case 147: case 148: case 149:
+    case 51:
+        return done(Missile());
+    case 52:
+        return done(Gunmetal(SeedOf("gunmetal")));
+    case 53:
+        return done(Shadow());
+    case 89:
+        return done(Rock(SeedOf("ash ground"), RGB(100, 100, 100), 1.f));
+    case 90:
+    case 91:
+    case 92:
+    case 93:
+    case 94:
+        return done(MapPlaceholder(256, 256));
+    case 95:
+    case 96:
+    case 97:
+    case 98:
+    case 99:
+    case 147:
+    case 148:
+    case 149:
         return done(Canvas(N, N, Mix(pal::Navy, RGB(60, 60, 70), float(index % 5) / 5.f)));
-    case 100: return done(MapPlaceholder(255, 255));
-    case 105: return done(Star());
-    case 106: return done(Space());
+    case 100:
+        return done(MapPlaceholder(255, 255));
+    case 105:
+        return done(Star());
+    case 106:
+        return done(Space());
     case 110: { // unused: a crop of the nebula
         const Canvas& bg = Space();
         Canvas c(N, N, {});
         for (int y = 0; y < N; ++y)
-            for (int x = 0; x < N; ++x) c.At(x, y) = bg.At(x + 384, y + 256);
+            for (int x = 0; x < N; ++x)
+                c.At(x, y) = bg.At(x + 384, y + 256);
         return done(c);
     }
-    case 111: return done(AlienLand());
-    case 123: return done(Charred());
-    case 124: return done(Foliage(SeedOf("ash foliage"), 0.85f, 0.9f, RGB(90, 80, 70)));
-    case 125: return done(Brain());
-    case 126: return done(Eye(0));
-    case 161: return done(Eye(1));
-    case 162: return done(Eye(2));
+    case 111:
+        return done(AlienLand());
+    case 123:
+        return done(Charred());
+    case 124:
+        return done(Foliage(SeedOf("ash foliage"), 0.85f, 0.9f, RGB(90, 80, 70)));
+    case 125:
+        return done(Brain());
+    case 126:
+        return done(Eye(0));
+    case 161:
+        return done(Eye(1));
+    case 162:
+        return done(Eye(2));
     case 133:
         return done(Water(SeedOf("alien water"), Ramp{{{0, RGB(20, 120, 30)}, {1, RGB(130, 255, 100)}}},
                           RGB(40, 170, 50), false));
-    case 134: return done(Corrugated());
-    case 135: return done(Solar());
-    case 136: return done(Roof());
-    case 137: return done(Windows());
-    case 138: return done(AlienAlloy());
-    case 142: return done(HexPlating(false));
-    case 143: return done(HexPlating(true));
-    default: return false;
+    case 134:
+        return done(Corrugated());
+    case 135:
+        return done(Solar());
+    case 136:
+        return done(Roof());
+    case 137:
+        return done(Windows());
+    case 138:
+        return done(AlienAlloy());
+    case 142:
+        return done(HexPlating(false));
+    case 143:
+        return done(HexPlating(true));
+    default:
+        return false;
     }
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <exception>
 #include <thread>
-#include <cmath>
 
 namespace ab {
 
@@ -22,9 +22,11 @@ void ParallelFor(int n, const std::function<void(int)>& f) {
     };
     unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 6u);
     std::vector<std::thread> threads;
-    for (unsigned t = 1; t < count; ++t) threads.emplace_back(work);
+    for (unsigned t = 1; t < count; ++t)
+        threads.emplace_back(work);
     work();
-    for (std::thread& t : threads) t.join();
+    for (std::thread& t : threads)
+        t.join();
     for (std::exception_ptr& e : errors)
         if (e) std::rethrow_exception(e);
 }
@@ -46,7 +48,8 @@ uint32_t Hash3(int32_t a, int32_t b, uint32_t seed) {
 
 uint32_t SeedOf(const std::string& name) {
     uint32_t h = 2166136261u; // FNV-1a
-    for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
+    for (unsigned char ch : name)
+        h = (h ^ ch) * 16777619u;
     return Hash32(h);
 }
 
@@ -56,22 +59,40 @@ uint64_t Rng::Next() {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-float Rng::Uniform() { return float(Next() >> 40) / float(1u << 24); }
-float Rng::Range(float lo, float hi) { return lo + (hi - lo) * Uniform(); }
-int Rng::Int(int n) { return n <= 0 ? 0 : int((Next() >> 33) % uint64_t(n)); }
+float Rng::Uniform() {
+    return float(Next() >> 40) / float(1u << 24);
+}
+float Rng::Range(float lo, float hi) {
+    return lo + (hi - lo) * Uniform();
+}
+int Rng::Int(int n) {
+    return n <= 0 ? 0 : int((Next() >> 33) % uint64_t(n));
+}
 
 // ---- colours ---------------------------------------------------------------------------------
 
-Rgb Hex(uint32_t v) { return {float((v >> 16) & 255), float((v >> 8) & 255), float(v & 255)}; }
-Rgb Mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
-Rgb Scale(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
-Rgb Add(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-float Luma(Rgb a) { return 0.299f * a.r + 0.587f * a.g + 0.114f * a.b; }
+Rgb Hex(uint32_t v) {
+    return {float((v >> 16) & 255), float((v >> 8) & 255), float(v & 255)};
+}
+Rgb Mix(Rgb a, Rgb b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+Rgb Scale(Rgb a, float k) {
+    return {a.r * k, a.g * k, a.b * k};
+}
+Rgb Add(Rgb a, Rgb b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
+float Luma(Rgb a) {
+    return 0.299f * a.r + 0.587f * a.g + 0.114f * a.b;
+}
 Rgb Desaturate(Rgb a, float amount) {
     float l = Luma(a);
     return Mix(a, {l, l, l}, amount);
 }
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float Clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 float Smoothstep(float e0, float e1, float x) {
     float t = Clamp01((x - e0) / (e1 - e0));
     return t * t * (3 - 2 * t);
@@ -92,11 +113,21 @@ Rgb Ramp::operator()(float t) const {
 
 namespace {
 
-int Mod(int a, int m) { return ((a % m) + m) % m; }
-float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+int Mod(int a, int m) {
+    return ((a % m) + m) % m;
+}
+float Fade(float t) {
+    return t * t * t * (t * (t * 6 - 15) + 10);
+}
 
-const float kGrad[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.70710678f, 0.70710678f}, {-0.70710678f, 0.70710678f},
-                           {0.70710678f, -0.70710678f}, {-0.70710678f, -0.70710678f}};
+const float kGrad[8][2] = {{1, 0},
+                           {-1, 0},
+                           {0, 1},
+                           {0, -1},
+                           {0.70710678f, 0.70710678f},
+                           {-0.70710678f, 0.70710678f},
+                           {0.70710678f, -0.70710678f},
+                           {-0.70710678f, -0.70710678f}};
 
 float GradDot(int ix, int iy, int px, int py, uint32_t seed, float fx, float fy) {
     const float* g = kGrad[Hash3(Mod(ix, px), Mod(iy, py), seed) & 7];
@@ -178,9 +209,11 @@ Worley WorleyWrap(float x, float y, int period, float size, uint32_t seed) {
 
 void Field::Normalise() {
     float lo = 1e30f, hi = -1e30f;
-    for (float v : V) lo = std::min(lo, v), hi = std::max(hi, v);
+    for (float v : V)
+        lo = std::min(lo, v), hi = std::max(hi, v);
     float k = hi > lo ? 1.f / (hi - lo) : 0.f;
-    for (float& v : V) v = (v - lo) * k;
+    for (float& v : V)
+        v = (v - lo) * k;
 }
 
 float EmbossAt(const Field& h, int x, int y, float strength) {
@@ -195,13 +228,15 @@ Field BlurWrap(const Field& f, int r) {
     for (int y = 0; y < f.H; ++y)
         for (int x = 0; x < f.W; ++x) {
             float s = 0;
-            for (int i = -r; i <= r; ++i) s += f.Wrap(x + i, y);
+            for (int i = -r; i <= r; ++i)
+                s += f.Wrap(x + i, y);
             a.At(x, y) = s * k;
         }
     for (int y = 0; y < f.H; ++y)
         for (int x = 0; x < f.W; ++x) {
             float s = 0;
-            for (int i = -r; i <= r; ++i) s += a.Wrap(x, y + i);
+            for (int i = -r; i <= r; ++i)
+                s += a.Wrap(x, y + i);
             b.At(x, y) = s * k;
         }
     return b;
@@ -222,28 +257,35 @@ void Canvas::Blend(int x, int y, Rgb c, float cov) {
     d.a = outA;
 }
 
-void Canvas::Fill(Rgb c, float alpha) { std::fill(P.begin(), P.end(), Px{c, alpha}); }
+void Canvas::Fill(Rgb c, float alpha) {
+    std::fill(P.begin(), P.end(), Px{c, alpha});
+}
 
 void Canvas::FillRect(int x0, int y0, int x1, int y1, Rgb c) {
     for (int y = std::max(0, y0); y < std::min(H, y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(W, x1); ++x) At(x, y) = {c, 1.f};
+        for (int x = std::max(0, x0); x < std::min(W, x1); ++x)
+            At(x, y) = {c, 1.f};
 }
 
 void Canvas::VGradient(int x0, int y0, int x1, int y1, Rgb top, Rgb bottom) {
     for (int y = std::max(0, y0); y < std::min(H, y1); ++y) {
         float t = y1 - y0 > 1 ? float(y - y0) / float(y1 - y0 - 1) : 0.f;
-        for (int x = std::max(0, x0); x < std::min(W, x1); ++x) At(x, y) = {Mix(top, bottom, t), 1.f};
+        for (int x = std::max(0, x0); x < std::min(W, x1); ++x)
+            At(x, y) = {Mix(top, bottom, t), 1.f};
     }
 }
 
 void Canvas::Frame(int x0, int y0, int x1, int y1, Rgb c) {
-    for (int x = x0; x < x1; ++x) Set(x, y0, c), Set(x, y1 - 1, c);
-    for (int y = y0; y < y1; ++y) Set(x0, y, c), Set(x1 - 1, y, c);
+    for (int x = x0; x < x1; ++x)
+        Set(x, y0, c), Set(x, y1 - 1, c);
+    for (int y = y0; y < y1; ++y)
+        Set(x0, y, c), Set(x1 - 1, y, c);
 }
 
 void Canvas::Shade(const std::function<Rgb(int, int)>& f) {
     for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) At(x, y) = {f(x, y), 1.f};
+        for (int x = 0; x < W; ++x)
+            At(x, y) = {f(x, y), 1.f};
 }
 
 void Canvas::Draw(const Canvas& src, int x0, int y0, float opacity) {
@@ -293,12 +335,14 @@ Canvas Canvas::Resized(int w, int h) const {
 // ---- shapes ----------------------------------------------------------------------------------
 
 Shape Circle(float cx, float cy, float r) {
-    return {[=](float x, float y) { return std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - r; }, cx - r - 1,
-            cy - r - 1, cx + r + 1, cy + r + 1};
+    return {[=](float x, float y) { return std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - r; },
+            cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1};
 }
 
 Shape Ring(float cx, float cy, float r, float hw) {
-    return {[=](float x, float y) { return std::fabs(std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - r) - hw; },
+    return {[=](float x, float y) {
+                return std::fabs(std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - r) - hw;
+            },
             cx - r - hw - 1, cy - r - hw - 1, cx + r + hw + 1, cy + r + hw + 1};
 }
 
@@ -320,7 +364,8 @@ Shape Capsule(float ax, float ay, float bx, float by, float r) {
                 float ex = px - dx * t, ey = py - dy * t;
                 return std::sqrt(ex * ex + ey * ey) - r;
             },
-            std::min(ax, bx) - r - 1, std::min(ay, by) - r - 1, std::max(ax, bx) + r + 1, std::max(ay, by) + r + 1};
+            std::min(ax, bx) - r - 1, std::min(ay, by) - r - 1, std::max(ax, bx) + r + 1,
+            std::max(ay, by) + r + 1};
 }
 
 Shape Ellipse(float cx, float cy, float rx, float ry) {
@@ -333,7 +378,8 @@ Shape Ellipse(float cx, float cy, float rx, float ry) {
 
 Shape Polygon(std::vector<std::pair<float, float>> pts) {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (auto [x, y] : pts) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    for (auto [x, y] : pts)
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     return {[pts](float x, float y) {
                 float best = 1e30f;
                 bool inside = false;
@@ -361,8 +407,10 @@ Shape Arc(float cx, float cy, float r, float hw, float a0, float a1) {
     return {[=](float x, float y) {
                 float dx = x - cx, dy = y - cy;
                 float a = std::atan2(dy, dx);
-                while (a < a0) a += 2 * kPi;
-                while (a > a0 + 2 * kPi) a -= 2 * kPi;
+                while (a < a0)
+                    a += 2 * kPi;
+                while (a > a0 + 2 * kPi)
+                    a -= 2 * kPi;
                 if (a <= a1) return std::fabs(std::sqrt(dx * dx + dy * dy) - r) - hw;
                 float d0 = std::sqrt((x - ex0) * (x - ex0) + (y - ey0) * (y - ey0));
                 float d1 = std::sqrt((x - ex1) * (x - ex1) + (y - ey1) * (y - ey1));
@@ -384,11 +432,13 @@ Shape Union(const Shape& a, const Shape& b) {
 }
 
 Shape Subtract(const Shape& a, const Shape& b) {
-    return {[a, b](float x, float y) { return std::max(a.Dist(x, y), -b.Dist(x, y)); }, a.X0, a.Y0, a.X1, a.Y1};
+    return {[a, b](float x, float y) { return std::max(a.Dist(x, y), -b.Dist(x, y)); }, a.X0, a.Y0, a.X1,
+            a.Y1};
 }
 
 Shape Inflate(const Shape& s, float by) {
-    return {[s, by](float x, float y) { return s.Dist(x, y) - by; }, s.X0 - by, s.Y0 - by, s.X1 + by, s.Y1 + by};
+    return {[s, by](float x, float y) { return s.Dist(x, y) - by; }, s.X0 - by, s.Y0 - by, s.X1 + by,
+            s.Y1 + by};
 }
 
 void FillShapeWith(Canvas& c, const Shape& s, const std::function<Rgb(float, float)>& colour, float opacity) {
@@ -403,7 +453,8 @@ void FillShapeWith(Canvas& c, const Shape& s, const std::function<Rgb(float, flo
 }
 
 void FillShape(Canvas& c, const Shape& s, Rgb colour, float opacity) {
-    FillShapeWith(c, s, [colour](float, float) { return colour; }, opacity);
+    FillShapeWith(
+        c, s, [colour](float, float) { return colour; }, opacity);
 }
 
 void FillOutlined(Canvas& c, const Shape& s, Rgb fill, Rgb outline, float width) {
@@ -438,7 +489,8 @@ void DrawOutlinedTextCentred(Canvas& c, int cx, int baselineY, const std::string
         for (int x = -1; x <= t.Width; ++x) {
             int near = 0;
             for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) near = std::max<int>(near, t.At(x + dx, y + dy));
+                for (int dx = -1; dx <= 1; ++dx)
+                    near = std::max<int>(near, t.At(x + dx, y + dy));
             if (near) c.Blend(ox + x, oy + y, outline, float(near) / 255.f);
         }
     for (int y = 0; y < t.Height; ++y)

@@ -28,9 +28,9 @@ class Rng {
   public:
     explicit Rng(uint64_t seed) : state_(seed) {}
     uint64_t Next();
-    float Uniform();                        // [0, 1)
-    float Range(float lo, float hi);        // [lo, hi)
-    int Int(int n);                         // 0 .. n-1
+    float Uniform();                 // [0, 1)
+    float Range(float lo, float hi); // [lo, hi)
+    int Int(int n);                  // 0 .. n-1
   private:
     uint64_t state_;
 };
@@ -40,7 +40,9 @@ class Rng {
 struct Rgb {
     float r = 0, g = 0, b = 0;
 };
-constexpr Rgb RGB(float r, float g, float b) { return {r, g, b}; }
+constexpr Rgb RGB(float r, float g, float b) {
+    return {r, g, b};
+}
 Rgb Hex(uint32_t rgb);
 Rgb Mix(Rgb a, Rgb b, float t);
 Rgb Scale(Rgb a, float k);
@@ -117,7 +119,7 @@ class Canvas {
     void Fill(Rgb c, float alpha = 1.f);
     void FillRect(int x0, int y0, int x1, int y1, Rgb c); // [x0, x1) x [y0, y1), opaque
     void VGradient(int x0, int y0, int x1, int y1, Rgb top, Rgb bottom);
-    void Frame(int x0, int y0, int x1, int y1, Rgb c);      // one-pixel outline of the rectangle
+    void Frame(int x0, int y0, int x1, int y1, Rgb c); // one-pixel outline of the rectangle
     // Per-pixel colour from a function of the pixel centre.
     void Shade(const std::function<Rgb(int x, int y)>& f);
     // Draws another canvas at (x, y), blending by its alpha.
@@ -146,7 +148,8 @@ Shape Subtract(const Shape& a, const Shape& b);
 Shape Inflate(const Shape& s, float by);
 // Fills with antialiased edges (coverage from the distance).
 void FillShape(Canvas& c, const Shape& s, Rgb colour, float opacity = 1.f);
-void FillShapeWith(Canvas& c, const Shape& s, const std::function<Rgb(float x, float y)>& colour, float opacity = 1.f);
+void FillShapeWith(Canvas& c, const Shape& s, const std::function<Rgb(float x, float y)>& colour,
+                   float opacity = 1.f);
 // Fills then strokes an outline of `width` pixels around the shape's edge, so that key pixels
 // never touch the antialiased fill.
 void FillOutlined(Canvas& c, const Shape& s, Rgb fill, Rgb outline, float width);
