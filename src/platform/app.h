@@ -12,9 +12,9 @@ namespace plat {
 enum class MouseButton { Left, Right, Middle };
 
 struct AppHandlers {
-    std::function<void()> onActivate;   // every activation, the first (forced) one included
-    std::function<void()> onDeactivate; // focus lost or minimised
-    std::function<void()> onTimer;      // one tick of the frame timer
+    std::function<void()> onActivate;      // every activation, the first (forced) one included
+    std::function<void()> onDeactivate;    // focus lost or minimised
+    std::function<void()> onTimer;         // one tick of the frame timer
     std::function<void(int vk)> onKeyDown; // auto-repeat delivers further key-downs
     std::function<void(int vk)> onKeyUp;
     // Position in back-buffer pixels; relX/relY are the raw movement in window points, the one to
@@ -111,10 +111,10 @@ void BackBufferToWindow(int bx, int by, int& wx, int& wy);
 // Injected input: each Push* puts a real SDL event on the queue; the loop translates it exactly as
 // it does the window system's own (keys through the virtual-key table, positions through the
 // letterbox). Safe to call from another thread (SDL_PushEvent is), e.g. while the loop waits.
-void PushKey(int vk, bool down, bool repeat = false);       // vk must be one the table produces
+void PushKey(int vk, bool down, bool repeat = false); // vk must be one the table produces
 void PushRawKey(int scancode, int keycode, bool down, bool repeat = false); // SDL codes
-void PushMouseMove(int x, int y, int relX = 0, int relY = 0); // back-buffer pixels
-void PushMouseButton(MouseButton button, bool down, int x, int y); // back-buffer pixels
+void PushMouseMove(int x, int y, int relX = 0, int relY = 0);               // back-buffer pixels
+void PushMouseButton(MouseButton button, bool down, int x, int y);          // back-buffer pixels
 void PushWheel(int y, bool flipped = false); // y as SDL reports it (+ away from the user)
 void PushFocus(bool gained);                 // never taken for a mode-switch echo
 void PushMinimised(bool minimised);          // minimised, or restored
