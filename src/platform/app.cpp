@@ -17,7 +17,9 @@ namespace plat {
 namespace {
 
 // Our own window changes make the window system send focus events; they are no activation.
-constexpr Uint32 kModeSwitchSettleMs = 250;
+// They are ignored until this long after the handler that made the change has returned (X11
+// itself holds focus changes back for 200 ms).
+constexpr Uint32 kModeSwitchSettleMs = 500;
 // data2 of a window event pushed by the test seams: never taken for such an echo.
 constexpr Sint32 kInjectedMark = 0x4B56;
 
@@ -31,6 +33,7 @@ struct AppState {
     uint64_t lastTick = 0;
     bool suppressFocus = false;
     Uint32 suppressFocusUntil = 0;
+    bool windowChanged = false; // by the handler running now
 
     bool cursorVisible = true;
     bool relativeMouse = false;
@@ -68,6 +71,8 @@ bool HeadlessDriver() {
 }
 
 // Every handler runs inside this: an escaped error shows its text and the loop goes on.
+void SettleAfterHandler();
+
 template <class F> void GuardedCall(const F& f) {
     try {
         f();
@@ -76,21 +81,33 @@ template <class F> void GuardedCall(const F& f) {
     } catch (...) {
         ShowErrorBox("Unknown error");
     }
+    SettleAfterHandler();
 }
 
 void Guarded(const std::function<void()>& f) {
     if (f) GuardedCall(f);
 }
 
-// Called around each of our own window changes.
-void BeginOwnWindowChange() {
+void StartSettling() {
     S().suppressFocus = true;
     S().suppressFocusUntil = SDL_GetTicks() + kModeSwitchSettleMs;
 }
+
+// Called around each of our own window changes.
+void BeginOwnWindowChange() {
+    S().windowChanged = true;
+    StartSettling();
+}
 void EndOwnWindowChange() {
-    SDL_PumpEvents();
-    S().suppressFocus = true;
-    S().suppressFocusUntil = SDL_GetTicks() + kModeSwitchSettleMs;
+    SDL_PumpEvents(); // the echoes that are ready get their time stamps now
+    StartSettling();
+}
+
+// After each handler: the settling time counts from its end, however long it ran.
+void SettleAfterHandler() {
+    if (!S().windowChanged) return;
+    S().windowChanged = false;
+    StartSettling();
 }
 
 bool IsModeSwitchEcho(const SDL_WindowEvent& e) {

@@ -237,11 +237,28 @@ TEST(Activation, FocusEventsOfOurOwnWindowChangesAreIgnored) {
     EXPECT_TRUE(plat::AppActive());
     EXPECT_EQ(rec.log, Log{"activate"});
     // Once the window has settled, the window system's focus events count again.
-    SDL_Delay(400);
+    SDL_Delay(600);
     PushSystemWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     app.Pump();
     EXPECT_FALSE(plat::AppActive());
     EXPECT_EQ(rec.log, (Log{"activate", "deactivate"}));
+}
+
+TEST(Activation, EchoesOfAWindowChangeInALongHandlerAreIgnoredToo) {
+    AppHarness app;
+    Recorder rec;
+    rec.logMoves = false;
+    int ticks = 0;
+    rec.onTick = [&] {
+        if (++ticks != 2) return;
+        plat::SetBordered(false);
+        SDL_Delay(700); // e.g. the 3D graphics being rebuilt after the change
+        PushSystemWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    };
+    app.Start(rec.Handlers());
+    app.RunTicks(4);
+    EXPECT_TRUE(plat::AppActive());
+    EXPECT_EQ(rec.log, Log{"activate"});
 }
 
 TEST(Input, KeysArriveAsVirtualKeysWithRepeatsAndUnmappedKeysDropped) {
