@@ -1,0 +1,62 @@
+#include <benchmark/benchmark.h>
+
+#include "core/random.h"
+#include "shell/new_game.h"
+#include "simulation/ship_movement.h"
+#include "support/paths.h"
+#include "world/pending_seams.h"
+#include "world/ship_locators.h"
+#include "world/ship_spawning.h"
+
+using namespace kv;
+
+namespace {
+
+void UseBuiltWorld() {
+    pending::DataFolder = kvtest::SystemDir() + "/Data/";
+    GameRules().StartAliens = 50;
+    GameRules().HomeDefenders = 10;
+    GameRules().CraftsPerPlanet = 5;
+}
+
+} // namespace
+
+// The whole set-up without progress, the world load included.
+static void BM_StartNewGame(benchmark::State& state) {
+    UseBuiltWorld();
+    SetRandSeed(1);
+    for (auto _ : state) {
+        pending::Log = {};
+        StartNewGame(false);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_StartNewGame)->Unit(benchmark::kMillisecond);
+
+static void BM_RegisterShipsInLocators(benchmark::State& state) {
+    UseBuiltWorld();
+    StartNewGame(false);
+    for (auto _ : state) {
+        RegisterShipsInLocators();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RegisterShipsInLocators)->Unit(benchmark::kMillisecond);
+
+// One move of every ship of a new game, each drifting across cell borders.
+static void BM_MoveShipOnPlanet(benchmark::State& state) {
+    UseBuiltWorld();
+    StartNewGame(false);
+    const i32 count = static_cast<i32>(Ships.size());
+    for (i32 i = 0; i < count; ++i) {
+        Ships[i].VelX = 17 + i % 5;
+        Ships[i].VelZ = -13 + i % 7;
+    }
+    for (auto _ : state) {
+        for (i32 i = 0; i < count; ++i)
+            MoveShipOnPlanet(i);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_MoveShipOnPlanet);

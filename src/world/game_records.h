@@ -1,0 +1,124 @@
+#pragma once
+#include <cstddef>
+
+#include "core/checked.h"
+
+namespace kv {
+
+// The planet shown in the planet view (0..4).
+extern i32 CurrentPlanet;
+
+struct TGameEndState {
+    u8 Victory;
+    u8 Reserved1[3];
+    i32 VictoryAngle; // whole degrees of the camera's orbit after the victory
+    u8 VictoryMark;
+    u8 Defeat;
+    u8 Reserved10[2];
+};
+static_assert(sizeof(TGameEndState) == 12);
+static_assert(offsetof(TGameEndState, VictoryAngle) == 4);
+static_assert(offsetof(TGameEndState, Defeat) == 9);
+extern TGameEndState GameEndState;
+
+// One defence-missile slot.
+struct TDefenceMissile {
+    u8 Active;
+    u8 Reserved1[3];
+    i32 Planet; // -1 in space
+    f64 X, Y, Z;
+    f64 VelX, VelY, VelZ;
+    f64 SpaceX, SpaceY;
+    f64 TargetDistance;
+    f64 SolDistance;
+    f64 AlienStarDistance;
+    u8 Homing;
+    u8 Reserved97[7];
+    f64 WantedPitch, WantedYaw, WantedRoll;
+    f64 Pitch, Yaw, Roll;
+    i32 Target; // -1 while free
+    u8 Reserved156[4];
+};
+static_assert(sizeof(TDefenceMissile) == 160);
+static_assert(offsetof(TDefenceMissile, Planet) == 4);
+static_assert(offsetof(TDefenceMissile, VelX) == 32);
+static_assert(offsetof(TDefenceMissile, SpaceX) == 56);
+static_assert(offsetof(TDefenceMissile, AlienStarDistance) == 88);
+static_assert(offsetof(TDefenceMissile, Homing) == 96);
+static_assert(offsetof(TDefenceMissile, WantedPitch) == 104);
+static_assert(offsetof(TDefenceMissile, Pitch) == 128);
+static_assert(offsetof(TDefenceMissile, Target) == 152);
+
+// [home planet][slot]
+extern TDefenceMissile DefenceMissiles[4][3];
+
+struct TMissileLock {
+    i32 Target; // -1 none
+    u8 Reserved4[4];
+    f64 Distance;
+};
+static_assert(sizeof(TMissileLock) == 16);
+static_assert(offsetof(TMissileLock, Distance) == 8);
+extern TMissileLock MissileLock;
+
+struct TEyePosition {
+    f64 X, Y, Z;
+    u8 Reserved24[72];
+};
+static_assert(sizeof(TEyePosition) == 96);
+
+struct TAlienCity {
+    f64 X, Y, Z;
+    i32 CityHP;
+    u8 ShieldUp;
+    u8 Reserved29[3];
+    i32 ShieldFlash;
+    u8 CityDestroyed;
+    u8 Reserved37[3];
+    i32 EyeHP[2];
+    i32 Rise;
+    u8 VictoryReached;
+    u8 Reserved53[3];
+    i32 EventTimer;
+    u8 Reserved60[4];
+    TEyePosition LeftEye;
+    TEyePosition RightEye;
+    i32 SalvoPattern; // -1 none
+    i32 SalvoStep;
+    i32 SalvoTimer;
+    i32 SalvoLastStep;
+    i32 EyeCooldown[2];
+    f64 PowerUnitX[4];
+    f64 PowerUnitY[4];
+    f64 PowerUnitZ[4];
+    f64 EffectX[4];
+    f64 EffectY[4];
+    f64 EffectZ[4];
+    u8 EffectOn[4];
+    i32 PowerUnitHP[4];
+    u8 Reserved492[4];
+};
+static_assert(sizeof(TAlienCity) == 496);
+static_assert(offsetof(TAlienCity, CityHP) == 24);
+static_assert(offsetof(TAlienCity, ShieldFlash) == 32);
+static_assert(offsetof(TAlienCity, EyeHP) == 40);
+static_assert(offsetof(TAlienCity, Rise) == 48);
+static_assert(offsetof(TAlienCity, EventTimer) == 56);
+static_assert(offsetof(TAlienCity, LeftEye) == 64);
+static_assert(offsetof(TAlienCity, RightEye) == 160);
+static_assert(offsetof(TAlienCity, SalvoPattern) == 256);
+static_assert(offsetof(TAlienCity, EyeCooldown) == 272);
+static_assert(offsetof(TAlienCity, PowerUnitX) == 280);
+static_assert(offsetof(TAlienCity, EffectX) == 376);
+static_assert(offsetof(TAlienCity, EffectOn) == 472);
+static_assert(offsetof(TAlienCity, PowerUnitHP) == 476);
+extern TAlienCity AlienCity;
+
+// Aliens delivered to the base in this game, and aliens carried by the player's craft.
+extern i32 AliensCaptured;
+extern i32 AliensOnBoard;
+
+// Every record above back to its start value.
+void ResetGameRecords();
+
+} // namespace kv

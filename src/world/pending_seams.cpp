@@ -1,0 +1,123 @@
+#include "world/pending_seams.h"
+
+namespace kv {
+
+namespace pending {
+TSeamLog Log;
+f64 CameraEyeX = 0.0, CameraEyeZ = 0.0;
+std::string DataFolder = "System/Data/";
+} // namespace pending
+
+namespace {
+void Note(const char* name) {
+    pending::Log.Calls.emplace_back(name);
+}
+} // namespace
+
+TPendingGameSetup& GameRules() {
+    static TPendingGameSetup rules;
+    return rules;
+}
+void GetCameraEye(f64& x, f64& z) {
+    x = pending::CameraEyeX;
+    z = pending::CameraEyeZ;
+}
+
+void CreateShadowTextures() {
+    Note("CreateShadowTextures");
+    ++pending::Log.ShadowTextureCalls;
+}
+void QueuePlanetMapCell(i32 planet, i32 cellX, i32 cellZ) {
+    pending::Log.MapCells.push_back({planet, cellX, cellZ});
+}
+void EmitShipExhaust(i32 ship) {
+    pending::Log.Exhausts.push_back(ship);
+}
+void ShowProgressStep(i32 position) {
+    Note("ShowProgressStep");
+    pending::Log.ProgressSteps.push_back(position);
+}
+
+void AddMessage(const std::string& text, bool) {
+    pending::Log.Messages.push_back(text);
+}
+void ClearMessages(bool) {
+    Note("ClearMessages");
+}
+void ClearMissionInfo() {
+    Note("ClearMissionInfo");
+}
+void AddMissionBriefing() {
+    Note("AddMissionBriefing");
+}
+
+void ClearGUI() {
+    Note("ClearGUI");
+}
+void CreateLoadingWindow(i32) {
+    Note("CreateLoadingWindow");
+}
+
+const std::string& GetDataFolder() {
+    return pending::DataFolder;
+}
+void FillBackBufferBlack() {
+    Note("FillBackBufferBlack");
+}
+void ResetMainWindowForNewGame() {
+    Note("ResetMainWindowForNewGame");
+}
+void CaptureMouse() {
+    Note("CaptureMouse");
+}
+
+void SetStarAngle(f64) {
+    Note("SetStarAngle");
+}
+void SetSpaceMapCameraWanted(f64, f64, f64, f64, f64, f64) {
+    Note("SetSpaceMapCameraWanted");
+}
+void SetRadarUpdatePlanet(i32) {
+    Note("SetRadarUpdatePlanet");
+}
+void ClearRadarUpdates() {
+    Note("ClearRadarUpdates");
+}
+void LoadGraphics3D() {
+    Note("LoadGraphics3D");
+}
+void PreparePlanetTerrain(i32) {
+    Note("PreparePlanetTerrain");
+}
+void DrawPlanetMap(i32, i32, i32) {
+    Note("DrawPlanetMap");
+}
+void UpdatePlanetOrbits() {
+    Note("UpdatePlanetOrbits");
+}
+void CopyPlanetMapToRadar(i32) {
+    Note("CopyPlanetMapToRadar");
+}
+void LeaveToSpaceMap() {
+    Note("LeaveToSpaceMap");
+}
+
+void SeedContamination(i32 planet, i32 amount) {
+    pending::Log.Calls.push_back("SeedContamination " + std::to_string(planet) + " " +
+                                 std::to_string(amount));
+}
+void ClearNoCraftOnPlanet() {
+    Note("ClearNoCraftOnPlanet");
+}
+void UpdateShips() {
+    Note("UpdateShips");
+}
+
+void DestroyCraftsInCell(i32 planet, i32 cellX, i32 cellZ) {
+    pending::Log.CraftsDowned.push_back({planet, cellX, cellZ});
+}
+void RepelFromAlienCity(i32 ship) {
+    pending::Log.Repels.push_back(ship);
+}
+
+} // namespace kv

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "art/fonts.h"
+#include "core/record_file.h"
+#include "gui/picture_collection.h"
+#include "support/paths.h"
+
+namespace {
+
+const int kFontPictures[10] = {0, 1, 2, 3, 4, 5, 17, 18, 121, 122};
+
+struct LoadedFonts {
+    ab::FontMetrics Metrics[10];
+    kv::TPictureList Pictures;
+};
+
+const LoadedFonts& Fonts() {
+    static LoadedFonts f = [] {
+        LoadedFonts l;
+        for (int n = 0; n < 10; ++n) {
+            std::vector<uint8_t> bytes;
+            std::string path = kvtest::SystemDir() + "/Data/systemfont" + std::to_string(n) + ".dat";
+            if (!kv::ReadWholeFile(path, bytes) || bytes.size() != sizeof(ab::FontMetrics))
+                throw std::runtime_error("bad font file " + path);
+            std::memcpy(&l.Metrics[n], bytes.data(), bytes.size());
+        }
+        l.Pictures.LoadFromFile(kvtest::SystemDir() + "/GFX/SystemGFX.dat");
+        return l;
+    }();
+    return f;
+}
+
+TEST(BuiltFonts, PicturesAreSixteenBySixteenCellsOfTheMetricCellSize) {
+    const LoadedFonts& f = Fonts();
+    for (int n = 0; n < 10; ++n) {
+        const ab::FontMetrics& m = f.Metrics[n];
+        const kv::TPicture& p = f.Pictures.Item(kFontPictures[n]);
+        SCOPED_TRACE("font " + std::to_string(n));
+        EXPECT_EQ(p.PatternWidth, m.CellWidth);
+        EXPECT_EQ(p.PatternHeight, m.CellHeight);
+        EXPECT_EQ(p.Width, 16 * m.CellWidth);
+        EXPECT_EQ(p.Height, 16 * m.CellHeight);
+        EXPECT_EQ(p.Transparent, 1);
+        EXPECT_GT(m.Advances['-'].X, 0) << "dash underlines need a width";
+        EXPECT_GT(m.Advances['W'].X, m.Advances['i'].X) << "proportional face";
+        for (int c : {0, 10, 31, 127, 159}) EXPECT_EQ(m.Advances[c].X, 0) << "control code " << c;
+    }
+    // The head-up fonts step their lines by 20 and 14 pixels.
+    EXPECT_EQ(f.Metrics[8].CellHeight, 20);
+    EXPECT_EQ(f.Metrics[9].CellHeight, 15);
+}
+
+// Centred captions are measured with font 0 whatever font draws them, so these fonts must agree
+// with it; the vertical fonts step by the same amount along their direction.
+TEST(BuiltFonts, FontsMeasuredWithFontZeroShareItsAdvances) {
+    const LoadedFonts& f = Fonts();
+    for (int n : {1, 4, 5, 6, 7})
+        for (int c = 0; c < 256; ++c) {
+            EXPECT_EQ(f.Metrics[n].Advances[c].X, f.Metrics[0].Advances[c].X) << "font " << n << " code " << c;
+            if (n == 4 || n == 5) {
+                EXPECT_EQ(f.Metrics[n].Advances[c].Y, f.Metrics[0].Advances[c].X);
+            }
+        }
+}
+
+int CountColour(const kv::TPicture& p, int c, uint32_t colour, bool anyButKey) {
+    int x0 = (c % 16) * p.PatternWidth, y0 = (c / 16) * p.PatternHeight, n = 0;
+    for (int y = 0; y < p.PatternHeight; ++y)
+        for (int x = 0; x < p.PatternWidth; ++x) {
+            uint32_t v = p.Pixel(x0 + x, y0 + y);
+            n += anyButKey ? v != p.TransparentColor : v == colour;
+        }
+    return n;
+}
+
+// A glyph that does not fit its cell loses pixels: each cell must hold exactly the ink of the
+// character rendered on its own.
+TEST(BuiltFonts, NoGlyphIsCutByItsCell) {
+    const LoadedFonts& f = Fonts();
+    struct Case {
+        int Font;
+        ab::Face Face;
+        int Size;
+        uint32_t Colour;
+    };
+    const Case upright[] = {{0, ab::Face::Condensed, 11, 0xFFFFFF}, {2, ab::Face::Condensed, 13, 0xFF2222},
+                            {6, ab::Face::Condensed, 11, 0x222222}, {7, ab::Face::Condensed, 11, 0x666666}};
+    for (const Case& k : upright) {
+        const kv::TPicture& p = f.Pictures.Item(kFontPictures[k.Font]);
+        for (int c = 33; c < 256; ++c) {
+            if (c >= 127 && c < 160) continue;
+            ab::TextBitmap t = ab::RenderText(std::string(1, char(c)), k.Face, k.Size, false);
+            int ink = 0;
+            for (uint8_t v : t.Coverage) ink += v != 0;
+            EXPECT_EQ(CountColour(p, c, k.Colour, false), ink) << "font " << k.Font << " code " << c;
+        }
+    }
+    // The turned fonts keep every pixel of font 0.
+    const kv::TPicture& p0 = f.Pictures.Item(0);
+    for (int n : {4, 5})
+        for (int c = 0; c < 256; ++c)
+            EXPECT_EQ(CountColour(f.Pictures.Item(n), c, 0, true), CountColour(p0, c, 0, true)) << n << ":" << c;
+    // Outlined fonts: the outline ring leaves the cell's border free of ink for the widest glyphs.
+    for (int n : {8, 9}) {
+        const kv::TPicture& p = f.Pictures.Item(kFontPictures[n]);
+        for (int c = 33; c < 256; ++c) {
+            if (c >= 127 && c < 160) continue;
+            int x0 = (c % 16) * p.PatternWidth, y0 = (c / 16) * p.PatternHeight;
+            for (int y = 0; y < p.PatternHeight; ++y)
+                for (int x = 0; x < p.PatternWidth; ++x) {
+                    bool edge = x == 0 || y == 0 || x == p.PatternWidth - 1 || y == p.PatternHeight - 1;
+                    uint32_t v = p.Pixel(x0 + x, y0 + y);
+                    // On the cell's edge only the black outline may lie.
+                    if (edge && v != p.TransparentColor) {
+                        ASSERT_EQ(v, 0u) << "font " << n << " code " << c << " at " << x << "," << y;
+                    }
+                }
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/random.h"
+#include "shell/new_game.h"
+#include "support/paths.h"
+#include "world/ground_height.h"
+#include "world/test_world.h"
+
+using namespace kv;
+
+namespace {
+
+class NewGame : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        kvtest::ResetWorldState();
+        pending::DataFolder = kvtest::SystemDir() + "/Data/";
+        TPendingGameSetup& gs = GameRules();
+        gs.PlanetCount = 4;
+        gs.StartAliens = 20;
+        gs.HomeDefenders = 5;
+        gs.AlienSpeed = 15;
+        gs.CraftsPerPlanet = 2;
+        gs.MissilesPerPlanet = 3;
+        gs.CityHP = 500;
+        gs.EyeHP = 40;
+        gs.CityTimer = 900;
+        gs.SalvoReload = 120;
+        gs.PowerUnits = 4;
+        gs.PowerUnitHP = 60;
+    }
+    static bool Called(const std::string& name) {
+        const auto& c = pending::Log.Calls;
+        return std::find(c.begin(), c.end(), name) != c.end();
+    }
+};
+
+uint64_t Fnv1a(const void* data, std::size_t n, uint64_t h = 1469598103934665603ull) {
+    const auto* b = static_cast<const uint8_t*>(data);
+    for (std::size_t i = 0; i < n; ++i)
+        h = (h ^ b[i]) * 1099511628211ull;
+    return h;
+}
+
+} // namespace
+
+TEST_F(NewGame, FixedSeedGivesTheSameGame) {
+    // Pins the order of every draw: orbits, city, power units, spawning, craft headings. The
+    // value changes when the ship pass and the camera behind their stand-ins land.
+    SetRandSeed(2024);
+    StartNewGame(false);
+    uint64_t h = Fnv1a(Ships.data(), Ships.size() * sizeof(TShip));
+    h = Fnv1a(&AlienCity, sizeof AlienCity, h);
+    h = Fnv1a(DefenceMissiles, sizeof DefenceMissiles, h);
+    for (const TPlanet& p : Planets)
+        h = Fnv1a(&p.OrbitAngle, sizeof p.OrbitAngle, h);
+    EXPECT_EQ(h, 13666331591846835537ull);
+    EXPECT_EQ(Ships.size(), 4u * 2 + 1 + 25);
+}
+
+TEST_F(NewGame, EndsInTheSpaceMapWithEveryShipListedOnce) {
+    // Leftovers of an earlier game.
+    GameEndState.Victory = 1;
+    GameEndState.Defeat = 1;
+    GameEndState.VictoryAngle = 80;
+    CurrentPlanet = 3;
+    AliensCaptured = 4;
+    Ships.assign(40, TShip{});
+    AddShipToLocator(39, 4, 10, 10);
+    SetRandSeed(7);
+    StartNewGame(false);
+    EXPECT_EQ(CurrentPlanet, 0);
+    EXPECT_EQ(PlayerShip, 0);
+    EXPECT_EQ(GameEndState.Victory, 0);
+    EXPECT_EQ(GameEndState.Defeat, 0);
+    EXPECT_EQ(GameEndState.VictoryAngle, 0);
+    EXPECT_EQ(AliensCaptured, 0);
+    EXPECT_EQ(AlienCounts.AliensAtHome, 25);
+    EXPECT_EQ(AlienCounts.AliensAway, 0);
+    EXPECT_EQ(AlienCounts.LaunchTimer, 0);
+    EXPECT_TRUE(Called("LeaveToSpaceMap"));
+    EXPECT_TRUE(Called("CaptureMouse"));
+    EXPECT_TRUE(Called("UpdateShips"));
+    EXPECT_TRUE(Called("AddMissionBriefing"));
+    // Without progress no GUI object is made or cleared and no frame is shown.
+    EXPECT_FALSE(Called("ClearGUI"));
+    EXPECT_FALSE(Called("CreateLoadingWindow"));
+    EXPECT_FALSE(Called("FillBackBufferBlack"));
+    EXPECT_TRUE(pending::Log.ProgressSteps.empty());
+
+    // The population: 2 crafts on each home planet, one on the alien world, 20 destroyers and
+    // 5 drones or infiltrators, all with their starting values.
+    ASSERT_EQ(Ships.size(), 4u * 2 + 1 + 25);
+    for (std::size_t i = 0; i < Ships.size(); ++i) {
+        const TShip& s = Ships[i];
+        SCOPED_TRACE(i);
+        if (i < 9) {
+            EXPECT_EQ(s.Kind, kKindCraft);
+            EXPECT_EQ(s.IsCraft, 1);
+            EXPECT_EQ(s.Planet, i < 8 ? static_cast<i32>(i) / 2 : 4);
+            EXPECT_EQ(s.HitPoints, GameRules().CraftHP);
+            EXPECT_EQ(s.Landed, 1);
+        } else {
+            EXPECT_EQ(s.Planet, 4);
+            EXPECT_EQ(s.IsCraft, 0);
+            EXPECT_EQ(s.Landed, 0);
+            if (i < 29) {
+                EXPECT_EQ(s.Kind, kKindDestroyer);
+            } else {
+                EXPECT_TRUE(s.Kind == kKindDrone || s.Kind == kKindInfiltrator);
+            }
+            const i32 hp = s.Kind == kKindDestroyer ? GameRules().DestroyerHP
+                           : s.Kind == kKindDrone   ? GameRules().DroneHP
+                                                    : GameRules().InfiltratorHP;
+            EXPECT_EQ(s.HitPoints, hp);
+            EXPECT_EQ(s.Y, s.HoverHeight);
+        }
+        EXPECT_GE(s.DownThreshold, 1);
+        EXPECT_EQ(s.BurstShots, GameRules().BurstShots);
+        EXPECT_EQ(s.DownedCountdown, GameRules().DownedTicks);
+        EXPECT_EQ(s.TargetPlanet, -1);
+    }
+
+    std::vector<int> listed(Ships.size(), 0);
+    for (i32 p = 0; p < kPlanetCount; ++p)
+        for (i32 x = 0; x < kGridSize; ++x)
+            for (i32 z = 0; z < kGridSize; ++z)
+                for (i32 i : LocationAt(p, x, z).Ships) {
+                    ASSERT_GE(i, 0);
+                    ASSERT_LT(i, static_cast<i32>(Ships.size()));
+                    EXPECT_EQ(Ships[i].Planet, p);
+                    EXPECT_EQ(Ships[i].CellX, x);
+                    EXPECT_EQ(Ships[i].CellZ, z);
+                    ++listed[i];
+                }
+    for (std::size_t i = 0; i < Ships.size(); ++i)
+        EXPECT_EQ(listed[i], 1) << i;
+}
+
+TEST_F(NewGame, PlanetsInPlayAndTheirMissiles) {
+    struct Case {
+        i32 planetCount, missiles;
+        bool inGame[4];
+    } cases[] = {{0, 3, {true, false, false, false}},
+                 {2, 2, {true, true, false, false}},
+                 {4, 0, {true, true, true, true}},
+                 {9, 3, {true, true, true, true}},
+                 {-3, 1, {true, false, false, false}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "planets " << k.planetCount << " missiles " << k.missiles);
+        GameRules().PlanetCount = k.planetCount;
+        GameRules().MissilesPerPlanet = k.missiles;
+        GameRules().StartContamination = 2;
+        pending::Log = {};
+        // A slot left flying by an earlier game.
+        for (auto& slots : DefenceMissiles)
+            for (TDefenceMissile& m : slots) {
+                m.Active = 1;
+                m.Target = 33;
+                m.Homing = 1;
+            }
+        StartNewGame(false);
+        for (i32 p = 0; p < 4; ++p) {
+            const TPlanet& pl = Planets[p];
+            EXPECT_EQ(pl.NotInGame, !k.inGame[p]) << p;
+            EXPECT_EQ(pl.SkyB, k.inGame[p] ? 180 : 20) << p;
+            EXPECT_EQ(Called("SeedContamination " + std::to_string(p) + " 2"), k.inGame[p]) << p;
+            for (i32 slot = 0; slot < 3; ++slot) {
+                const TDefenceMissile& m = DefenceMissiles[p][slot];
+                const bool armed = k.inGame[p] && slot < k.missiles;
+                EXPECT_EQ(m.Active, armed) << p << " " << slot;
+                EXPECT_EQ(m.Target, -1);
+                EXPECT_EQ(m.Homing, 0);
+                if (!armed) continue;
+                const TBasePart& part = pl.BaseParts[5 + slot];
+                EXPECT_EQ(m.Planet, p);
+                EXPECT_EQ(m.X, 20.0 * part.X);
+                EXPECT_EQ(m.Z, 20.0 * part.Z);
+                EXPECT_EQ(m.Y, pl.Cells[part.X][part.Z].Height + 4.02);
+                EXPECT_EQ(m.Pitch, -M_PI / 2);
+                EXPECT_EQ(m.WantedPitch, -M_PI / 2);
+            }
+            const i32 crafts = static_cast<i32>(std::count_if(
+                Ships.begin(), Ships.end(), [&](const TShip& s) { return s.IsCraft && s.Planet == p; }));
+            EXPECT_EQ(crafts, k.inGame[p] ? 2 : 0) << p;
+        }
+        EXPECT_EQ(Planets[4].NotInGame, 1);
+        EXPECT_EQ(Planets[4].SkyR, 20);
+        for (const TPlanet& pl : Planets) {
+            EXPECT_EQ(pl.OrbitX, -1.0);
+            const f64 degrees = pl.OrbitAngle / (M_PI / 180.0);
+            EXPECT_NEAR(degrees, std::round(degrees), 1e-9);
+        }
+    }
+}
+
+TEST_F(NewGame, CraftsStandOnTheirBases) {
+    GameRules().CraftsPerPlanet = 7;
+    GameRules().PlanetCount = 2;
+    StartNewGame(false);
+    const i32 expectedPart[7] = {0, 1, 2, 3, 4, 4, 4};
+    for (i32 p : {0, 1}) {
+        i32 n = 0;
+        for (const TShip& s : Ships) {
+            if (!s.IsCraft || s.Planet != p) continue;
+            const TBasePart& part = Planets[p].BaseParts[expectedPart[n++]];
+            EXPECT_EQ(s.X, 20.0 * part.X);
+            EXPECT_EQ(s.Z, 20.0 * part.Z);
+            EXPECT_EQ(s.Y, Planets[p].Cells[part.X][part.Z].Height + 1.02);
+            EXPECT_EQ(s.Landed, 1);
+            EXPECT_EQ(s.WantedPitch, -M_PI / 2);
+            const f64 degrees = s.WantedYaw / (M_PI / 180.0);
+            EXPECT_NEAR(degrees, std::round(degrees), 1e-9);
+            EXPECT_EQ(s.CellX, part.X);
+        }
+        EXPECT_EQ(n, 7);
+    }
+    const auto alienCraft =
+        std::find_if(Ships.begin(), Ships.end(), [](const TShip& s) { return s.IsCraft && s.Planet == 4; });
+    ASSERT_NE(alienCraft, Ships.end());
+    EXPECT_EQ(alienCraft->X, 0.0);
+    EXPECT_EQ(alienCraft->Z, 0.0);
+    EXPECT_EQ(alienCraft->Landed, 1);
+}
+
+TEST_F(NewGame, TheAlienCityAndItsPowerUnits) {
+    for (i32 units : {1, 2, 3, 4, 0}) {
+        GameRules().PowerUnits = units;
+        SetRandSeed(11);
+        StartNewGame(false);
+        SCOPED_TRACE(units);
+        EXPECT_EQ(std::fmod(AlienCity.X, 20.0), 0.0);
+        EXPECT_GE(AlienCity.X, 1000.0);
+        EXPECT_LE(AlienCity.X, 3980.0);
+        EXPECT_EQ(AlienCity.Y, GetGroundHeight(4, Trunc(AlienCity.X), Trunc(AlienCity.Z)));
+        EXPECT_EQ(AlienCity.CityHP, 500);
+        EXPECT_EQ(AlienCity.ShieldUp, 1);
+        EXPECT_EQ(AlienCity.EyeHP[1], 40);
+        EXPECT_EQ(AlienCity.Rise, -120);
+        EXPECT_EQ(AlienCity.EventTimer, 900);
+        EXPECT_EQ(AlienCity.SalvoPattern, -1);
+        EXPECT_EQ(AlienCity.SalvoTimer, 120);
+        for (i32 u = 0; u < 4; ++u) {
+            EXPECT_EQ(AlienCity.PowerUnitHP[u], (u == 0 || u < units) ? 60 : -1) << u;
+            const f64 x = AlienCity.PowerUnitX[u], z = AlienCity.PowerUnitZ[u];
+            // A cell 10 to 39 cells in from an edge of the alien world.
+            const i32 cx = Trunc(x / 20), cz = Trunc(z / 20);
+            EXPECT_EQ(20.0 * cx, x);
+            EXPECT_TRUE(cx >= 10 && cx <= 240 && cz >= 10 && cz <= 240) << u;
+            EXPECT_TRUE(cx <= 39 || cx >= 211 || cz <= 39 || cz >= 211) << u;
+            EXPECT_EQ(AlienCity.PowerUnitY[u], GetGroundHeight(4, Trunc(x), Trunc(z)) + 45.0);
+        }
+    }
+    // The draws do not depend on the number of units.
+    GameRules().PowerUnits = 1;
+    SetRandSeed(11);
+    StartNewGame(false);
+    const TShip first = Ships.back();
+    GameRules().PowerUnits = 4;
+    SetRandSeed(11);
+    StartNewGame(false);
+    EXPECT_EQ(std::memcmp(&first, &Ships.back(), sizeof(TShip)), 0);
+}
+
+TEST_F(NewGame, ProgressFrames) {
+    GameRules().StartAliens = 3;
+    GameRules().HomeDefenders = 4;
+    StartNewGame(true);
+    EXPECT_EQ(pending::Log.Calls.front(), "ClearGUI");
+    EXPECT_TRUE(Called("CreateLoadingWindow"));
+    EXPECT_TRUE(Called("FillBackBufferBlack"));
+    // First step, one per planet, one per alien (passing the maximum of 3 + 7), the last.
+    EXPECT_EQ(pending::Log.ProgressSteps, (std::vector<i32>{1, 2, 3, 4, 5, 6, 6, 7, 8, 9, 10, 11, 12, 10}));
+}
+
+TEST_F(NewGame, AMissingWorldFileFails) {
+    pending::DataFolder = kvtest::MakeTempDir("new_game_noworld");
+    EXPECT_THROW(StartNewGame(false), GameError);
+}

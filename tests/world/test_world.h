@@ -1,0 +1,53 @@
+#pragma once
+// Small hand-made planets for tests that do not need the generated world.
+#include "world/game_records.h"
+#include "world/particle_records.h"
+#include "world/pending_seams.h"
+#include "world/planet.h"
+#include "world/ship_locators.h"
+#include "world/ship_spawning.h"
+
+namespace kvtest {
+
+// Everything the world module owns back to its start, and the stand-ins' log emptied.
+inline void ResetWorldState() {
+    kv::ResetPlanets();
+    kv::ResetShips();
+    kv::ClearShipLocators();
+    kv::ResetParticles();
+    kv::ResetGameRecords();
+    kv::pending::Log = {};
+    kv::pending::CameraEyeX = 0;
+    kv::pending::CameraEyeZ = 0;
+    kv::GameRules() = {};
+}
+
+// A dry, flat planet of the given size: every cell inside at the height (corners too), grass, no
+// objects; the cells outside unset, as the generator leaves them.
+inline void MakeFlatPlanet(kv::i32 planet, kv::i32 size, kv::i32 height = 10) {
+    kv::TPlanet& p = kv::PlanetAt(planet);
+    p.Size = size;
+    for (kv::i32 x = 0; x < kv::kGridSize; ++x)
+        for (kv::i32 z = 0; z < kv::kGridSize; ++z) {
+            kv::TPlanetCell& c = p.Cells[x][z];
+            c = {};
+            c.Tile = -1;
+            c.TileValue = -1;
+            c.RadarIndex = -1;
+            const bool inside = x < size && z < size;
+            const kv::i32 h = inside ? height : kv::kUnsetHeight;
+            c.Height = c.CornerA = c.CornerB = c.CornerC = c.CornerD = h;
+            c.LowCorner = inside ? height : 0;
+            c.ObjectHeight = inside ? height : 0;
+            c.MaterialMode = inside ? -1 : 0;
+            c.TerrainType = inside ? kv::kTerrainGrass : 0;
+        }
+}
+
+// Sets a cell's centre and corners to one height.
+inline void SetFlatCell(kv::i32 planet, kv::i32 x, kv::i32 z, kv::i32 height) {
+    kv::TPlanetCell& c = kv::CellAt(planet, x, z);
+    c.Height = c.CornerA = c.CornerB = c.CornerC = c.CornerD = c.LowCorner = c.ObjectHeight = height;
+}
+
+} // namespace kvtest
