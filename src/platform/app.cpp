@@ -17,7 +17,9 @@ namespace plat {
 namespace {
 
 // Our own window changes make the window system send focus events; they are no activation.
-constexpr Uint32 kModeSwitchSettleMs = 250;
+// They are ignored until this long after the handler that made the change has returned (X11
+// itself holds focus changes back for 200 ms).
+constexpr Uint32 kModeSwitchSettleMs = 500;
 // data2 of a window event pushed by the test seams: never taken for such an echo.
 constexpr Sint32 kInjectedMark = 0x4B56;
 
@@ -31,6 +33,7 @@ struct AppState {
     uint64_t lastTick = 0;
     bool suppressFocus = false;
     Uint32 suppressFocusUntil = 0;
+    bool windowChanged = false; // by the handler running now
 
     bool cursorVisible = true;
     bool relativeMouse = false;
@@ -52,7 +55,9 @@ AppState& S() {
     return state;
 }
 
-SDL_Window* Win() { return static_cast<SDL_Window*>(Display::Get().NativeWindow()); }
+SDL_Window* Win() {
+    return static_cast<SDL_Window*>(Display::Get().NativeWindow());
+}
 
 Uint32 WinId() {
     SDL_Window* w = Win();
@@ -60,11 +65,14 @@ Uint32 WinId() {
 }
 
 bool HeadlessDriver() {
-    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : SDL_getenv("SDL_VIDEODRIVER");
+    const char* driver =
+        SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : SDL_getenv("SDL_VIDEODRIVER");
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
 // Every handler runs inside this: an escaped error shows its text and the loop goes on.
+void SettleAfterHandler();
+
 template <class F> void GuardedCall(const F& f) {
     try {
         f();
@@ -73,21 +81,33 @@ template <class F> void GuardedCall(const F& f) {
     } catch (...) {
         ShowErrorBox("Unknown error");
     }
+    SettleAfterHandler();
 }
 
 void Guarded(const std::function<void()>& f) {
     if (f) GuardedCall(f);
 }
 
-// Called around each of our own window changes.
-void BeginOwnWindowChange() {
+void StartSettling() {
     S().suppressFocus = true;
     S().suppressFocusUntil = SDL_GetTicks() + kModeSwitchSettleMs;
 }
+
+// Called around each of our own window changes.
+void BeginOwnWindowChange() {
+    S().windowChanged = true;
+    StartSettling();
+}
 void EndOwnWindowChange() {
-    SDL_PumpEvents();
-    S().suppressFocus = true;
-    S().suppressFocusUntil = SDL_GetTicks() + kModeSwitchSettleMs;
+    SDL_PumpEvents(); // the echoes that are ready get their time stamps now
+    StartSettling();
+}
+
+// After each handler: the settling time counts from its end, however long it ran.
+void SettleAfterHandler() {
+    if (!S().windowChanged) return;
+    S().windowChanged = false;
+    StartSettling();
 }
 
 bool IsModeSwitchEcho(const SDL_WindowEvent& e) {
@@ -243,7 +263,9 @@ void PushWindowEvent(Uint8 event) {
 
 // --- Frame timer ----------------------------------------------------------------------------
 
-void FrameRateMeter::Reset() { *this = FrameRateMeter(); }
+void FrameRateMeter::Reset() {
+    *this = FrameRateMeter();
+}
 
 void FrameRateMeter::Count(uint64_t nowMs) {
     if (!started_) {
@@ -261,9 +283,13 @@ void FrameRateMeter::Count(uint64_t nowMs) {
     }
 }
 
-int FrameTimer::FrameRate() const { return S().meter.Rate(); }
+int FrameTimer::FrameRate() const {
+    return S().meter.Rate();
+}
 
-FrameTimer& Timer() { return S().timer; }
+FrameTimer& Timer() {
+    return S().timer;
+}
 
 // --- Loop -------------------------------------------------------------------------------------
 
@@ -286,7 +312,8 @@ void RunLoop(const AppHandlers& h) {
     Guarded(h.onActivate);
     while (!s.quit) {
         SDL_Event e;
-        while (!s.quit && SDL_PollEvent(&e)) Dispatch(e, h);
+        while (!s.quit && SDL_PollEvent(&e))
+            Dispatch(e, h);
         if (s.quit) break;
         if (s.pendingActivation) {
             s.pendingActivation = false;
@@ -300,7 +327,8 @@ void RunLoop(const AppHandlers& h) {
             continue;
         }
         uint64_t now = NowMs();
-        if (s.timer.Enabled && now - s.lastTick >= static_cast<uint64_t>(s.timer.IntervalMs > 0 ? s.timer.IntervalMs : 0)) {
+        if (s.timer.Enabled &&
+            now - s.lastTick >= static_cast<uint64_t>(s.timer.IntervalMs > 0 ? s.timer.IntervalMs : 0)) {
             s.lastTick = now;
             s.meter.Count(now);
             Guarded(h.onTimer);
@@ -311,9 +339,13 @@ void RunLoop(const AppHandlers& h) {
     }
 }
 
-void Quit() { S().quit = true; }
+void Quit() {
+    S().quit = true;
+}
 
-bool AppActive() { return S().active; }
+bool AppActive() {
+    return S().active;
+}
 
 // --- OS services ----------------------------------------------------------------------------
 
@@ -322,7 +354,9 @@ void SetAppTitle(const std::string& title) {
     if (Win()) SDL_SetWindowTitle(Win(), ToUtf8(title).c_str());
 }
 
-const std::string& AppTitle() { return S().title; }
+const std::string& AppTitle() {
+    return S().title;
+}
 
 void ShowErrorBox(const std::string& text) {
     if (S().errorBoxHook) {
@@ -364,7 +398,9 @@ void SleepMs(int ms) {
         SDL_Delay(static_cast<Uint32>(ms));
 }
 
-uint64_t NowMs() { return S().virtualClock ? S().virtualNow : SDL_GetTicks64(); }
+uint64_t NowMs() {
+    return S().virtualClock ? S().virtualNow : SDL_GetTicks64();
+}
 
 bool IsShiftDown() {
     if (S().shiftOverride >= 0) return S().shiftOverride != 0;
@@ -463,19 +499,24 @@ void SetCursorVisible(bool visible) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
-bool CursorVisible() { return S().cursorVisible; }
+bool CursorVisible() {
+    return S().cursorVisible;
+}
 
 void SetRelativeMouse(bool on) {
     AppState& s = S();
     s.relativeMouse = on;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE); // may be unsupported
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE); // may be unsupported
     if (!on && s.pendingWarp) {
         s.pendingWarp = false;
         SetCursorPos(s.pendingWarpX, s.pendingWarpY);
     }
 }
 
-bool RelativeMouse() { return S().relativeMouse; }
+bool RelativeMouse() {
+    return S().relativeMouse;
+}
 
 namespace {
 void CurrentSizes(int& winW, int& winH, int& drawW, int& drawH) {
@@ -537,7 +578,7 @@ void PushMouseButton(MouseButton button, bool down, int x, int y) {
     SDL_zero(e);
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.windowID = WinId();
-    e.button.button = button == MouseButton::Left ? SDL_BUTTON_LEFT
+    e.button.button = button == MouseButton::Left    ? SDL_BUTTON_LEFT
                       : button == MouseButton::Right ? SDL_BUTTON_RIGHT
                                                      : SDL_BUTTON_MIDDLE;
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
@@ -557,13 +598,17 @@ void PushWheel(int y, bool flipped) {
     PushEvent(e);
 }
 
-void PushFocus(bool gained) { PushWindowEvent(gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST); }
+void PushFocus(bool gained) {
+    PushWindowEvent(gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
+}
 
 void PushMinimised(bool minimised) {
     PushWindowEvent(minimised ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED);
 }
 
-void PushWindowClose() { PushWindowEvent(SDL_WINDOWEVENT_CLOSE); }
+void PushWindowClose() {
+    PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+}
 
 void PushWakeUp() {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
@@ -578,17 +623,27 @@ void PushWakeUp() {
     PushEvent(e);
 }
 
-void SetAfterTickHook(std::function<void()> hook) { S().afterTickHook = std::move(hook); }
-void SetLoopHook(std::function<void()> hook) { S().loopHook = std::move(hook); }
+void SetAfterTickHook(std::function<void()> hook) {
+    S().afterTickHook = std::move(hook);
+}
+void SetLoopHook(std::function<void()> hook) {
+    S().loopHook = std::move(hook);
+}
 
 void UseVirtualClock(bool on) {
     S().virtualClock = on;
     S().virtualNow = 0;
 }
 
-void SetShiftOverride(int state) { S().shiftOverride = state < 0 ? -1 : (state ? 1 : 0); }
-void SetExeFolderOverride(const std::string& folder) { S().exeFolderOverride = folder; }
-void SetErrorBoxHook(std::function<void(const std::string&)> hook) { S().errorBoxHook = std::move(hook); }
+void SetShiftOverride(int state) {
+    S().shiftOverride = state < 0 ? -1 : (state ? 1 : 0);
+}
+void SetExeFolderOverride(const std::string& folder) {
+    S().exeFolderOverride = folder;
+}
+void SetErrorBoxHook(std::function<void(const std::string&)> hook) {
+    S().errorBoxHook = std::move(hook);
+}
 
 void ResetAppForTests() {
     AppState& s = S();

@@ -12,9 +12,9 @@ namespace plat {
 enum class MouseButton { Left, Right, Middle };
 
 struct AppHandlers {
-    std::function<void()> onActivate;   // every activation, the first (forced) one included
-    std::function<void()> onDeactivate; // focus lost or minimised
-    std::function<void()> onTimer;      // one tick of the frame timer
+    std::function<void()> onActivate;      // every activation, the first (forced) one included
+    std::function<void()> onDeactivate;    // focus lost or minimised
+    std::function<void()> onTimer;         // one tick of the frame timer
     std::function<void(int vk)> onKeyDown; // auto-repeat delivers further key-downs
     std::function<void(int vk)> onKeyUp;
     // Position in back-buffer pixels; relX/relY are the raw movement in window points, the one to
@@ -57,7 +57,8 @@ class FrameRateMeter {
 // window (creating it when needed), stops SDL text input, then forces the first activation. The
 // application counts as active from the start; it is deactivated by focus loss or minimising and
 // activated again by focus gain after a loss. While inactive the loop sleeps in SDL_WaitEvent.
-// Focus events caused by our own full-screen, border and size changes are ignored.
+// Focus events caused by our own full-screen, border and size changes (SetFullScreenWindow,
+// SetBordered, SetClientSize) are ignored until half a second after the handler that made them.
 void RunLoop(const AppHandlers& handlers);
 // Ends RunLoop after the current handler returns.
 void Quit();
@@ -110,14 +111,15 @@ void BackBufferToWindow(int bx, int by, int& wx, int& wy);
 //
 // Injected input: each Push* puts a real SDL event on the queue; the loop translates it exactly as
 // it does the window system's own (keys through the virtual-key table, positions through the
-// letterbox). Safe to call from another thread (SDL_PushEvent is), e.g. while the loop waits.
-void PushKey(int vk, bool down, bool repeat = false);       // vk must be one the table produces
+// letterbox). Safe to call from another thread (SDL_PushEvent is) while the loop is paused in a
+// hook or waits in SDL_WaitEvent.
+void PushKey(int vk, bool down, bool repeat = false); // vk must be one the table produces
 void PushRawKey(int scancode, int keycode, bool down, bool repeat = false); // SDL codes
-void PushMouseMove(int x, int y, int relX = 0, int relY = 0); // back-buffer pixels
-void PushMouseButton(MouseButton button, bool down, int x, int y); // back-buffer pixels
+void PushMouseMove(int x, int y, int relX = 0, int relY = 0);               // back-buffer pixels
+void PushMouseButton(MouseButton button, bool down, int x, int y);          // back-buffer pixels
 void PushWheel(int y, bool flipped = false); // y as SDL reports it (+ away from the user)
 void PushFocus(bool gained);                 // never taken for a mode-switch echo
-void PushMinimised(bool minimised);          // minimised, or restored
+void PushMinimised(bool minimised);          // minimised, or restored (activation needs focus)
 void PushWindowClose();
 void PushWakeUp(); // an event the loop ignores; wakes it from SDL_WaitEvent
 

@@ -27,8 +27,9 @@ void Display::EnsureContext() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_Window* w = SDL_CreateWindow(AppTitle().c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 630,
-                                     414, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* w =
+        SDL_CreateWindow(AppTitle().c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 630, 414,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w) throw std::runtime_error(std::string("Cannot create the window: ") + SDL_GetError());
     SDL_GLContext c = SDL_GL_CreateContext(w);
     if (!c) {
@@ -48,7 +49,9 @@ void Display::SetMode(int width, int height, int bitsPerPixel) {
     bpp_ = bitsPerPixel;
 }
 
-void Display::SetFullScreen(bool fullScreen) { fullScreen_ = fullScreen; }
+void Display::SetFullScreen(bool fullScreen) {
+    fullScreen_ = fullScreen;
+}
 
 void Display::Initialize() {
     EnsureContext();
@@ -86,7 +89,9 @@ void Display::Finalize() {
     initialized_ = false;
 }
 
-bool Display::CanDraw() const { return initialized_ && !minimised_ && fbo_ != 0; }
+bool Display::CanDraw() const {
+    return initialized_ && !minimised_ && fbo_ != 0;
+}
 
 void Display::BindBackBuffer() {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);

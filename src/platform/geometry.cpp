@@ -17,8 +17,8 @@ Rect Letterbox(int drawW, int drawH, int backW, int backH) {
     return r;
 }
 
-void WindowToBackBuffer(int wx, int wy, int winW, int winH, int drawW, int drawH, int backW, int backH, int& bx,
-                        int& by) {
+void WindowToBackBuffer(int wx, int wy, int winW, int winH, int drawW, int drawH, int backW, int backH,
+                        int& bx, int& by) {
     if (winW <= 0 || winH <= 0 || drawW <= 0 || drawH <= 0 || backW <= 0 || backH <= 0) {
         bx = wx;
         by = wy;
@@ -37,8 +37,8 @@ void WindowToBackBuffer(int wx, int wy, int winW, int winH, int drawW, int drawH
     by = static_cast<int>(std::floor((py - v.y) * backH / v.h));
 }
 
-void BackBufferToWindow(int bx, int by, int winW, int winH, int drawW, int drawH, int backW, int backH, int& wx,
-                        int& wy) {
+void BackBufferToWindow(int bx, int by, int winW, int winH, int drawW, int drawH, int backW, int backH,
+                        int& wx, int& wy) {
     if (winW <= 0 || winH <= 0 || drawW <= 0 || drawH <= 0 || backW <= 0 || backH <= 0) {
         wx = bx;
         wy = by;
@@ -66,7 +66,8 @@ void ClampToDisplays(int& left, int& top, int width, int height, const std::vect
         long long dx = std::max({0, d.x - (left + width), left - (d.x + d.w)});
         long long dy = std::max({0, d.y - (top + height), top - (d.y + d.h)});
         long long distance = dx * dx + dy * dy;
-        if (area > bestArea || (bestArea == 0 && area == 0 && (bestDistance < 0 || distance < bestDistance))) {
+        if (area > bestArea ||
+            (bestArea == 0 && area == 0 && (bestDistance < 0 || distance < bestDistance))) {
             bestArea = area;
             bestDistance = distance;
             best = &d;

@@ -15,11 +15,11 @@ Rect Letterbox(int drawW, int drawH, int backW, int backH);
 
 // A mouse position in window coordinates (points) to back-buffer pixels: undoes the HiDPI scale
 // between window and drawable and the letterbox. Positions over the bars map outside 0..back-1.
-void WindowToBackBuffer(int wx, int wy, int winW, int winH, int drawW, int drawH, int backW, int backH, int& bx,
-                        int& by);
+void WindowToBackBuffer(int wx, int wy, int winW, int winH, int drawW, int drawH, int backW, int backH,
+                        int& bx, int& by);
 // The inverse: the window point over the centre of a back-buffer pixel.
-void BackBufferToWindow(int bx, int by, int winW, int winH, int drawW, int drawH, int backW, int backH, int& wx,
-                        int& wy);
+void BackBufferToWindow(int bx, int by, int winW, int winH, int drawW, int drawH, int backW, int backH,
+                        int& wx, int& wy);
 
 // Moves a window position so the window can be seen and grabbed: kept when its top edge lies on
 // a display and at least 64 pixels of its width overlap that display; otherwise placed inside the

@@ -89,10 +89,10 @@ constexpr ScanEntry kByScancode[] = {
     {SDL_SCANCODE_SLASH, 189}, // "-"
     {SDL_SCANCODE_PERIOD, 190},
     {SDL_SCANCODE_BACKSLASH, 191},
-    {SDL_SCANCODE_NONUSHASH, 191}, // the same key as reported by some keyboards
-    {SDL_SCANCODE_SEMICOLON, 192}, // right of L: "Ö"
-    {SDL_SCANCODE_EQUALS, 219},    // second right of 0
-    {SDL_SCANCODE_GRAVE, 220},     // left of 1: "§"
+    {SDL_SCANCODE_NONUSHASH, 191},   // the same key as reported by some keyboards
+    {SDL_SCANCODE_SEMICOLON, 192},   // right of L: "Ö"
+    {SDL_SCANCODE_EQUALS, 219},      // second right of 0
+    {SDL_SCANCODE_GRAVE, 220},       // left of 1: "§"
     {SDL_SCANCODE_LEFTBRACKET, 221}, // right of P: "Å"
     {SDL_SCANCODE_APOSTROPHE, 222},  // right of Ö: "Ä"
     {SDL_SCANCODE_NONUSBACKSLASH, 226},

@@ -12,7 +12,7 @@ TEST(Letterbox, FitsTheBackBufferCentredWithBars) {
         Rect expected;
     };
     const Case cases[] = {
-        {1024, 768, 1024, 768, {0, 0, 1024, 768}},    // windowed at the game's size
+        {1024, 768, 1024, 768, {0, 0, 1024, 768}},     // windowed at the game's size
         {1920, 1080, 1024, 768, {240, 0, 1440, 1080}}, // bars left and right
         {1280, 1024, 1024, 768, {0, 32, 1280, 960}},   // bars top and bottom
         {2048, 1536, 1024, 768, {0, 0, 2048, 1536}},   // HiDPI at twice the size
@@ -57,8 +57,8 @@ TEST(MouseMapping, BackBufferPixelsMapBackWhenTheWindowIsAtLeastAsLarge) {
     struct Sizes {
         int winW, winH, drawW, drawH;
     };
-    const Sizes sizes[] = {{1024, 768, 1024, 768}, {1920, 1080, 1920, 1080}, {1280, 1024, 1280, 1024},
-                           {1024, 768, 2048, 1536}};
+    const Sizes sizes[] = {
+        {1024, 768, 1024, 768}, {1920, 1080, 1920, 1080}, {1280, 1024, 1280, 1024}, {1024, 768, 2048, 1536}};
     for (const Sizes& s : sizes) {
         for (int bx : {0, 1, 511, 1023}) {
             for (int by : {0, 383, 767}) {

@@ -153,13 +153,23 @@ void AppHarness::RunTicks(int n) {
 }
 
 // Stops only where the queued events have been dispatched.
-void AppHarness::Pump() { Resume(nullptr, true); }
+void AppHarness::Pump() {
+    Resume(nullptr, true);
+}
 
-void AppHarness::RunUntil(const std::function<bool()>& done) { Resume(done, false); }
+void AppHarness::RunUntil(const std::function<bool()>& done) {
+    Resume(done, false);
+}
 
-void AppHarness::MouseMove(int x, int y, int relX, int relY) { plat::PushMouseMove(x, y, relX, relY); }
-void AppHarness::MouseDown(plat::MouseButton b, int x, int y) { plat::PushMouseButton(b, true, x, y); }
-void AppHarness::MouseUp(plat::MouseButton b, int x, int y) { plat::PushMouseButton(b, false, x, y); }
+void AppHarness::MouseMove(int x, int y, int relX, int relY) {
+    plat::PushMouseMove(x, y, relX, relY);
+}
+void AppHarness::MouseDown(plat::MouseButton b, int x, int y) {
+    plat::PushMouseButton(b, true, x, y);
+}
+void AppHarness::MouseUp(plat::MouseButton b, int x, int y) {
+    plat::PushMouseButton(b, false, x, y);
+}
 
 void AppHarness::OnLoopThread(const std::function<void()>& f) {
     std::exception_ptr error;
@@ -217,7 +227,8 @@ int AppHarness::Wait() {
     plat::PushWakeUp();
     {
         std::unique_lock<std::mutex> lock(m_);
-        bool ok = cv_.wait_for(lock, std::chrono::milliseconds(options_.timeoutMs), [&] { return finished_; });
+        bool ok =
+            cv_.wait_for(lock, std::chrono::milliseconds(options_.timeoutMs), [&] { return finished_; });
         if (!ok) throw std::runtime_error("the program did not end in time");
     }
     thread_.join();

@@ -88,7 +88,7 @@ class AppHarness {
     // Lets the program run to its end and returns its exit code; rethrows what escaped it.
     int Wait();
     bool Finished();
-    int Ticks();                            // ticks run since Start
+    int Ticks();                           // ticks run since Start
     std::vector<std::string> ErrorBoxes(); // texts the program showed in error boxes
 
   private:
