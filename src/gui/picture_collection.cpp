@@ -11,6 +11,7 @@
 namespace kv {
 
 TPictureList SystemGFX;
+uint32_t PictureLoadGeneration = 0;
 
 namespace {
 
@@ -102,6 +103,7 @@ void TPictureList::Deserialize(const std::vector<uint8_t>& bytes, const std::str
     }
     if (r.pos != bytes.size()) fail("trailing bytes");
     Items.swap(items);
+    ++PictureLoadGeneration;
 }
 
 void TPictureList::LoadFromFile(const std::string& path) {
