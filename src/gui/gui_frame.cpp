@@ -287,7 +287,6 @@ void ResetGUIForTests() {
     ClearGUI();
     ResetFonts();
     ResetPixelCore();
-    PictureDrawLog = nullptr;
 }
 
 } // namespace kv

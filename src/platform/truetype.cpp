@@ -91,8 +91,9 @@ std::string ResolveFontFile(const std::string& family) {
     return file;
 }
 
-bool RenderTrueType(const std::string& family, int points, std::string_view text, Coverage& out) {
+bool RenderTrueType(const std::string& family, int points, std::string_view text, Coverage& out, int* advance) {
     out = Coverage{};
+    if (advance) *advance = 0;
     FT_Face face = FaceFor(family);
     if (!face) return false;
     if (FT_Set_Char_Size(face, 0, points * 64, 96, 96) != 0) return false;
@@ -131,6 +132,7 @@ bool RenderTrueType(const std::string& family, int points, std::string_view text
         }
         pen += static_cast<int>(slot->advance.x >> 6);
     }
+    if (advance) *advance = pen;
     if (!any) return true;
     out.Left = left;
     out.Top = top;
