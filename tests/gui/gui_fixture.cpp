@@ -233,8 +233,8 @@ bool LoadBuiltGuiArt() {
 }
 
 void SetUniformAdvances(int32_t advanceX, int32_t advanceY) {
-    for (TFontRecord& f : FontTable)
-        for (TFontAdvance& a : f.Advance) a = TFontAdvance{advanceX, advanceY};
+    for (int32_t n = 0; n < 10; ++n)
+        for (TFontAdvance& a : FontTable[n].Advance) a = TFontAdvance{advanceX, advanceY};
 }
 
 Canvas::Canvas(int32_t width, int32_t height, uint32_t fill)

@@ -27,7 +27,7 @@ namespace kvtest {
 void BuildGuiTestArt();
 // The built game data when present under SystemDir(); false (and nothing loaded) otherwise.
 bool LoadBuiltGuiArt();
-// Gives every character of every loaded font the same advance, for exact geometry.
+// Gives every character of fonts 0 to 9 the same advance, for exact geometry.
 void SetUniformAdvances(int32_t advanceX, int32_t advanceY = 0);
 
 // A CPU canvas that the GUI draws onto while it lives.
