@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -16,78 +17,106 @@ namespace plat {
 namespace {
 
 // Every quad carries its own rectangles and mode, so the fragment shader computes the texel with the
-// same integer rule as the CPU blitter, and quads of one picture share one draw call whatever
-// their alpha or rule.
+// same integer rule as the CPU blitter, and quads of up to eight pictures share one draw call
+// whatever their alpha or rule.
 const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in ivec4 aDst;
-layout(location = 2) in ivec4 aSrc;
-layout(location = 3) in ivec4 aParams;
-layout(location = 4) in vec4 aRot;
+layout(location = 0) in ivec4 aQuad;
+layout(location = 1) in ivec4 aSrc;
+layout(location = 2) in ivec4 aParams;
 uniform vec2 uSize;
-flat out ivec4 vDst;
+flat out ivec4 vQuad;
 flat out ivec4 vSrc;
 flat out ivec4 vParams;
-flat out vec4 vRot;
 void main() {
-    vDst = aDst; vSrc = aSrc; vParams = aParams; vRot = aRot;
-    gl_Position = vec4(aPos.x / uSize.x * 2.0 - 1.0, 1.0 - aPos.y / uSize.y * 2.0, 0.0, 1.0);
+    vQuad = aQuad; vSrc = aSrc; vParams = aParams;
+    // Four vertices per quad carry the same values; the vertex number picks the corner.
+    int corner = gl_VertexID & 3;
+    vec2 p = vec2(float((corner & 1) != 0 ? aQuad.z : aQuad.x), float((corner & 2) != 0 ? aQuad.w : aQuad.y));
+    gl_Position = vec4(p.x / uSize.x * 2.0 - 1.0, 1.0 - p.y / uSize.y * 2.0, 0.0, 1.0);
 }
 )";
 
+// vParams.x packs mode, rule, texture slot and alpha; .y is the colour of fills and masks, or the
+// box size of a rotated draw, whose cosine and sine are in .z and .w.
 const char* kFragmentShader = R"(#version 330 core
-uniform sampler2D uTex;
+uniform sampler2D uTex0, uTex1, uTex2, uTex3, uTex4, uTex5, uTex6, uTex7;
 uniform int uHeight;
-flat in ivec4 vDst;
+flat in ivec4 vQuad;
 flat in ivec4 vSrc;
 flat in ivec4 vParams;
-flat in vec4 vRot;
 out vec4 oColor;
 int sampleIndex(int i, int srcLen, int dstLen, int rule) {
     if (srcLen == dstLen) return i;
     if (rule == 0 || dstLen == 1) return ((2 * i + 1) * srcLen) / (2 * dstLen);
     return (2 * i * (srcLen - 1) + (dstLen - 1)) / (2 * (dstLen - 1));
 }
+// Quads of up to eight pictures share a draw call; GLSL 3.30 cannot index samplers by a variable.
+vec4 fetch(int slot, ivec2 st) {
+    if (slot == 0) return texelFetch(uTex0, st, 0);
+    if (slot == 1) return texelFetch(uTex1, st, 0);
+    if (slot == 2) return texelFetch(uTex2, st, 0);
+    if (slot == 3) return texelFetch(uTex3, st, 0);
+    if (slot == 4) return texelFetch(uTex4, st, 0);
+    if (slot == 5) return texelFetch(uTex5, st, 0);
+    if (slot == 6) return texelFetch(uTex6, st, 0);
+    return texelFetch(uTex7, st, 0);
+}
 vec3 rgbOf(int c) { return vec3(float((c >> 16) & 255), float((c >> 8) & 255), float(c & 255)) / 255.0; }
 void main() {
     int px = int(gl_FragCoord.x);
     int py = uHeight - 1 - int(gl_FragCoord.y);
-    int mode = vParams.x;
-    if (mode == 1) { oColor = vec4(rgbOf(vParams.w), 1.0); return; }
+    int mode = vParams.x & 15;
+    int rule = (vParams.x >> 4) & 15;
+    int slot = (vParams.x >> 8) & 15;
+    int alpha = (vParams.x >> 16) & 255;
+    if (mode == 1) { oColor = vec4(rgbOf(vParams.y), 1.0); return; }
     if (mode == 2) {
-        float cov = texelFetch(uTex, ivec2(px - vDst.x, py - vDst.y), 0).r;
+        float cov = fetch(slot, ivec2(px - vQuad.x, py - vQuad.y)).r;
         if (cov <= 0.0) discard;
-        oColor = vec4(rgbOf(vParams.w), cov);
+        oColor = vec4(rgbOf(vParams.y), cov);
         return;
     }
     ivec2 st;
     int sw = vSrc.z - vSrc.x;
     int sh = vSrc.w - vSrc.y;
     if (mode == 3) {
-        float dx = float(px) + 0.5 - vRot.x;
-        float dy = float(py) + 0.5 - vRot.y;
-        float w = float(vDst.x), h = float(vDst.y);
-        float bx = dx * vRot.z + dy * vRot.w + w / 2.0;
-        float by = -dx * vRot.w + dy * vRot.z + h / 2.0;
+        int r = (vQuad.z - vQuad.x - 1) / 2;
+        float w = float(vParams.y & 65535), h = float(vParams.y >> 16);
+        float c = intBitsToFloat(vParams.z), s = intBitsToFloat(vParams.w);
+        float dx = float(px - vQuad.x - r) + 0.5;
+        float dy = float(py - vQuad.y - r) + 0.5;
+        float bx = dx * c + dy * s + w / 2.0;
+        float by = -dx * s + dy * c + h / 2.0;
         if (bx < 0.0 || by < 0.0 || bx >= w || by >= h) discard;
         st = ivec2(vSrc.x + min(sw - 1, int(bx * float(sw) / w)), vSrc.y + min(sh - 1, int(by * float(sh) / h)));
     } else {
-        st = ivec2(vSrc.x + sampleIndex(px - vDst.x, sw, vDst.z - vDst.x, vParams.y),
-                   vSrc.y + sampleIndex(py - vDst.y, sh, vDst.w - vDst.y, vParams.y));
+        st = ivec2(vSrc.x + sampleIndex(px - vQuad.x, sw, vQuad.z - vQuad.x, rule),
+                   vSrc.y + sampleIndex(py - vQuad.y, sh, vQuad.w - vQuad.y, rule));
     }
-    vec4 t = texelFetch(uTex, st, 0);
+    vec4 t = fetch(slot, st);
     if (t.a < 0.5) discard;
-    oColor = vec4(t.rgb, float(vParams.z) / 255.0);
+    oColor = vec4(t.rgb, float(alpha) / 255.0);
 }
 )";
 
+// One corner of a quad; the four corners of a quad hold the same values.
 struct Vertex {
-    float X, Y;
-    int32_t Dst[4];
-    int32_t Src[4];
-    int32_t Params[4]; // mode, rule, alpha, rgb
-    float Rot[4];      // centre x, centre y, cos, sin
+    int16_t Quad[4]; // left, top, right, bottom in pixels: the destination
+    int16_t Src[4];
+    int32_t Params[4];
 };
+constexpr int kSlots = 8;
+constexpr int32_t kFar = 16000; // quads reaching beyond this are not sent
+
+int32_t Pack(int32_t mode, int32_t rule, int32_t slot, int32_t alpha) {
+    return mode | rule << 4 | slot << 8 | std::clamp(alpha, 0, 255) << 16;
+}
+
+int32_t FloatBits(float f) {
+    int32_t i;
+    std::memcpy(&i, &f, 4);
+    return i;
+}
 
 enum Mode : int32_t { kBlit = 0, kFill = 1, kCoverage = 2, kRotated = 3 };
 
@@ -122,11 +151,10 @@ class GlDraw2D : public Draw2D {
     void Blit(const Picture2D& pic, const Rect2D& src, const Rect2D& dst, int32_t alpha, TexRule rule) override {
         if (!Ready() || !pic.Pixels || src.Empty() || dst.Empty() || alpha <= 0) return;
         if (src.Left < 0 || src.Top < 0 || src.Right > pic.Width || src.Bottom > pic.Height) return;
-        UseTexture(TextureFor(pic));
+        const int32_t slot = UseTexture(TextureFor(pic));
         Vertex v{};
-        Set4(v.Dst, dst.Left, dst.Top, dst.Right, dst.Bottom);
-        Set4(v.Src, src.Left, src.Top, src.Right, src.Bottom);
-        Set4(v.Params, kBlit, rule == TexRule::Corner ? 0 : 1, std::min(alpha, 255), 0);
+        SetSrc(v, src);
+        v.Params[0] = Pack(kBlit, rule == TexRule::Corner ? 0 : 1, slot, alpha);
         Quad(v, dst);
     }
 
@@ -134,24 +162,24 @@ class GlDraw2D : public Draw2D {
                      int32_t angle255) override {
         if (!Ready() || !pic.Pixels || src.Empty() || w <= 0 || h <= 0) return;
         if (src.Left < 0 || src.Top < 0 || src.Right > pic.Width || src.Bottom > pic.Height) return;
-        UseTexture(TextureFor(pic));
+        const int32_t slot = UseTexture(TextureFor(pic));
         const double theta = angle255 * (2.0 * M_PI / 255.0);
         const int32_t radius = static_cast<int32_t>(std::ceil(std::sqrt(double(w) * w + double(h) * h) / 2.0)) + 1;
+        if (w > 32767 || h > 32767) return;
         Vertex v{};
-        Set4(v.Dst, w, h, 0, 0);
-        Set4(v.Src, src.Left, src.Top, src.Right, src.Bottom);
-        Set4(v.Params, kRotated, 0, 255, 0);
-        v.Rot[0] = float(cx);
-        v.Rot[1] = float(cy);
-        v.Rot[2] = float(std::cos(theta));
-        v.Rot[3] = float(std::sin(theta));
+        SetSrc(v, src);
+        v.Params[0] = Pack(kRotated, 0, slot, 255);
+        v.Params[1] = w | h << 16;
+        v.Params[2] = FloatBits(float(std::cos(theta)));
+        v.Params[3] = FloatBits(float(std::sin(theta)));
         Quad(v, Rect2D{cx - radius, cy - radius, cx + radius + 1, cy + radius + 1});
     }
 
     void FillRect(const Rect2D& r, uint32_t rgb) override {
         if (!Ready() || r.Empty()) return;
         Vertex v{};
-        Set4(v.Params, kFill, 0, 255, static_cast<int32_t>(rgb & 0xFFFFFFu));
+        v.Params[0] = Pack(kFill, 0, 0, 255);
+        v.Params[1] = static_cast<int32_t>(rgb & 0xFFFFFFu);
         Quad(v, r);
     }
 
@@ -166,14 +194,13 @@ class GlDraw2D : public Draw2D {
         UnpackDefaults(1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, mask.Width, mask.Height, 0, GL_RED, GL_UNSIGNED_BYTE, mask.Alpha.data());
         TexParams();
-        batchTex_ = coverageTex_;
+        const int32_t slot = UseTexture(coverageTex_);
         const Rect2D box{x + mask.Left, y + mask.Top, x + mask.Left + mask.Width, y + mask.Top + mask.Height};
         Vertex v{};
-        Set4(v.Dst, box.Left, box.Top, box.Right, box.Bottom);
-        Set4(v.Params, kCoverage, 0, 255, static_cast<int32_t>(rgb & 0xFFFFFFu));
+        v.Params[0] = Pack(kCoverage, 0, slot, 255);
+        v.Params[1] = static_cast<int32_t>(rgb & 0xFFFFFFu);
         Quad(v, box);
         Flush(); // the mask texture is rewritten by the next text
-        batchTex_ = 0;
     }
 
     void SetClip(const Rect2D* clip) override {
@@ -199,9 +226,13 @@ class GlDraw2D : public Draw2D {
     }
 
     void Flush() override {
-        if (vertices_.empty()) return;
+        if (vertices_.empty()) {
+            slotCount_ = 0;
+            return;
+        }
         if (!Ready()) {
             vertices_.clear();
+            slotCount_ = 0;
             return;
         }
         Display& d = Display::Get();
@@ -228,28 +259,43 @@ class GlDraw2D : public Draw2D {
         glUseProgram(program_);
         glUniform2f(sizeLoc_, float(d.Width()), float(d.Height()));
         glUniform1i(heightLoc_, d.Height());
-        glUniform1i(texLoc_, 0);
+        for (int i = 0; i < kSlots; ++i) {
+            glActiveTexture(GL_TEXTURE0 + i);
+            glBindSampler(i, 0);
+            glBindTexture(GL_TEXTURE_2D, i < slotCount_ ? slots_[i] : 0);
+        }
         glActiveTexture(GL_TEXTURE0);
-        glBindSampler(0, 0);
-        glBindTexture(GL_TEXTURE_2D, batchTex_);
         glBindVertexArray(vao_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                      GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+        const std::size_t quads = vertices_.size() / 4;
+        if (indexQuads_ < quads) {
+            // Two triangles per quad, made once for the largest batch so far.
+            std::vector<uint32_t> indices;
+            indices.reserve(quads * 6);
+            for (uint32_t q = 0; q < quads; ++q)
+                for (uint32_t c : {0u, 1u, 2u, 1u, 3u, 2u}) indices.push_back(4 * q + c);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                         indices.data(), GL_STATIC_DRAW);
+            indexQuads_ = quads;
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
         ++drawCalls_;
         vertices_.clear();
+        slotCount_ = 0;
     }
 
     uint64_t DrawCalls() const { return drawCalls_; }
 
   private:
-    static void Set4(int32_t* a, int32_t x, int32_t y, int32_t z, int32_t w) {
-        a[0] = x;
-        a[1] = y;
-        a[2] = z;
-        a[3] = w;
+    static void SetSrc(Vertex& v, const Rect2D& src) {
+        v.Src[0] = static_cast<int16_t>(src.Left);
+        v.Src[1] = static_cast<int16_t>(src.Top);
+        v.Src[2] = static_cast<int16_t>(src.Right);
+        v.Src[3] = static_cast<int16_t>(src.Bottom);
     }
 
     static void UnpackDefaults(int alignment) {
@@ -278,7 +324,9 @@ class GlDraw2D : public Draw2D {
             // A new context: the old names died with the old one.
             textures_.clear();
             vertices_.clear();
-            program_ = vao_ = vbo_ = coverageTex_ = batchTex_ = 0;
+            program_ = vao_ = vbo_ = ibo_ = coverageTex_ = 0;
+            indexQuads_ = 0;
+            slotCount_ = 0;
             context_ = context;
         }
         if (!program_) Build();
@@ -299,22 +347,23 @@ class GlDraw2D : public Draw2D {
         if (!ok) throw std::runtime_error("2D shader does not link");
         sizeLoc_ = glGetUniformLocation(program_, "uSize");
         heightLoc_ = glGetUniformLocation(program_, "uHeight");
-        texLoc_ = glGetUniformLocation(program_, "uTex");
+        glUseProgram(program_);
+        for (int i = 0; i < kSlots; ++i)
+            glUniform1i(glGetUniformLocation(program_, ("uTex" + std::to_string(i)).c_str()), i);
         glGenVertexArrays(1, &vao_);
         glGenBuffers(1, &vbo_);
         glBindVertexArray(vao_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         const GLsizei stride = sizeof(Vertex);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, X)));
+        glVertexAttribIPointer(0, 4, GL_SHORT, stride, reinterpret_cast<void*>(offsetof(Vertex, Quad)));
         glEnableVertexAttribArray(1);
-        glVertexAttribIPointer(1, 4, GL_INT, stride, reinterpret_cast<void*>(offsetof(Vertex, Dst)));
+        glVertexAttribIPointer(1, 4, GL_SHORT, stride, reinterpret_cast<void*>(offsetof(Vertex, Src)));
         glEnableVertexAttribArray(2);
-        glVertexAttribIPointer(2, 4, GL_INT, stride, reinterpret_cast<void*>(offsetof(Vertex, Src)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribIPointer(3, 4, GL_INT, stride, reinterpret_cast<void*>(offsetof(Vertex, Params)));
-        glEnableVertexAttribArray(4);
-        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, Rot)));
+        glVertexAttribIPointer(2, 4, GL_INT, stride, reinterpret_cast<void*>(offsetof(Vertex, Params)));
+        glGenBuffers(1, &ibo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_); // part of the vertex array's state
+        indexQuads_ = 0;
         glBindVertexArray(0);
     }
 
@@ -325,7 +374,8 @@ class GlDraw2D : public Draw2D {
                            t.Height != pic.Height || t.Transparent != pic.Transparent ||
                            t.Key != (pic.TransparentColor & 0xFFFFFFu);
         if (!stale) return t.Name;
-        if (t.Name == batchTex_) Flush(); // queued quads still need the old pixels
+        if (std::find(slots_, slots_ + slotCount_, t.Name) != slots_ + slotCount_)
+            Flush(); // queued quads still need the old pixels
         if (!t.Name) glGenTextures(1, &t.Name);
         const uint32_t key = pic.TransparentColor & 0xFFFFFFu;
         upload_.resize(static_cast<std::size_t>(pic.Width) * pic.Height * 4);
@@ -350,26 +400,31 @@ class GlDraw2D : public Draw2D {
         return t.Name;
     }
 
-    void UseTexture(GLuint tex) {
-        if (tex == batchTex_) return;
-        Flush();
-        batchTex_ = tex;
+    // The batch's slot of the texture, flushing when all slots are taken.
+    int32_t UseTexture(GLuint tex) {
+        for (int32_t i = 0; i < slotCount_; ++i)
+            if (slots_[i] == tex) return i;
+        if (slotCount_ == kSlots) Flush();
+        slots_[slotCount_] = tex;
+        return slotCount_++;
     }
 
     void Quad(Vertex v, const Rect2D& r) {
-        const float l = float(r.Left), t = float(r.Top), rr = float(r.Right), b = float(r.Bottom);
-        const float xs[6] = {l, rr, rr, l, rr, l};
-        const float ys[6] = {t, t, b, t, b, b};
-        for (int i = 0; i < 6; ++i) {
-            v.X = xs[i];
-            v.Y = ys[i];
-            vertices_.push_back(v);
-        }
+        // The quad is also the destination the texels are sampled by, so it is sent whole.
+        if (r.Left < -kFar || r.Top < -kFar || r.Right > kFar || r.Bottom > kFar) return;
+        v.Quad[0] = static_cast<int16_t>(r.Left);
+        v.Quad[1] = static_cast<int16_t>(r.Top);
+        v.Quad[2] = static_cast<int16_t>(r.Right);
+        v.Quad[3] = static_cast<int16_t>(r.Bottom);
+        for (int i = 0; i < 4; ++i) vertices_.push_back(v);
     }
 
     void* context_ = nullptr;
-    GLuint program_ = 0, vao_ = 0, vbo_ = 0, coverageTex_ = 0, batchTex_ = 0;
-    GLint sizeLoc_ = -1, heightLoc_ = -1, texLoc_ = -1;
+    GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, coverageTex_ = 0;
+    std::size_t indexQuads_ = 0;
+    GLuint slots_[kSlots] = {};
+    int32_t slotCount_ = 0;
+    GLint sizeLoc_ = -1, heightLoc_ = -1;
     std::unordered_map<const void*, Texture> textures_;
     std::vector<Vertex> vertices_;
     std::vector<uint8_t> upload_;
