@@ -106,6 +106,7 @@ struct Vertex {
     int32_t Params[4];
 };
 constexpr int kSlots = 8;
+constexpr std::size_t kMaxTextures = 1024;
 constexpr int32_t kFar = 16000; // quads reaching beyond this are not sent
 
 int32_t Pack(int32_t mode, int32_t rule, int32_t slot, int32_t alpha) {
@@ -244,6 +245,12 @@ class GlDraw2D : public Draw2D {
         glDisable(GL_POLYGON_OFFSET_FILL);
         glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
         glDisable(GL_FRAMEBUFFER_SRGB);
+        glDisable(GL_COLOR_LOGIC_OP);
+        glDisable(GL_DITHER);
+        glDisable(GL_RASTERIZER_DISCARD);
+        glDisable(GL_PRIMITIVE_RESTART);
+        glDisable(GL_SAMPLE_MASK);
+        glDisable(GL_MULTISAMPLE);
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glEnable(GL_BLEND);
@@ -369,6 +376,12 @@ class GlDraw2D : public Draw2D {
 
     // The picture's texture, uploaded when first used and again whenever the picture changed.
     GLuint TextureFor(const Picture2D& pic) {
+        if (textures_.size() > kMaxTextures && !textures_.count(pic.Id ? pic.Id : pic.Pixels)) {
+            // Reloaded picture lists leave textures of pictures that are gone: start afresh.
+            Flush();
+            for (auto& entry : textures_) glDeleteTextures(1, &entry.second.Name);
+            textures_.clear();
+        }
         Texture& t = textures_[pic.Id ? pic.Id : pic.Pixels];
         const bool stale = !t.Name || t.Revision != pic.Revision || t.Pixels != pic.Pixels || t.Width != pic.Width ||
                            t.Height != pic.Height || t.Transparent != pic.Transparent ||
