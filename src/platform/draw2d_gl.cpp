@@ -22,28 +22,31 @@ namespace {
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in ivec4 aQuad;
 layout(location = 1) in ivec4 aSrc;
-layout(location = 2) in ivec4 aParams;
+layout(location = 2) in ivec2 aParams;
 uniform vec2 uSize;
 flat out ivec4 vQuad;
 flat out ivec4 vSrc;
-flat out ivec4 vParams;
+flat out ivec2 vParams;
 void main() {
     vQuad = aQuad; vSrc = aSrc; vParams = aParams;
-    // Four vertices per quad carry the same values; the vertex number picks the corner.
-    int corner = gl_VertexID & 3;
-    vec2 p = vec2(float((corner & 1) != 0 ? aQuad.z : aQuad.x), float((corner & 2) != 0 ? aQuad.w : aQuad.y));
+    // One triangle per rectangle, twice its width and height, so that it covers the rectangle; the
+    // fragment shader leaves out what lies beyond. A software rasteriser sets up half the triangles.
+    // Three vertices carry the same values; the vertex number picks the corner.
+    int corner = gl_VertexID % 3;
+    vec2 p = vec2(float(corner == 1 ? 2 * aQuad.z - aQuad.x : aQuad.x), float(corner == 2 ? 2 * aQuad.w - aQuad.y : aQuad.y));
     gl_Position = vec4(p.x / uSize.x * 2.0 - 1.0, 1.0 - p.y / uSize.y * 2.0, 0.0, 1.0);
 }
 )";
 
-// vParams.x packs mode, rule, texture slot and alpha; .y is the colour of fills and masks, or the
-// box size of a rotated draw, whose cosine and sine are in .z and .w.
+// vParams.x packs mode, rule, texture slot, alpha and a rotated draw's angle; .y is the colour of
+// fills and masks, or the box size of a rotated draw.
 const char* kFragmentShader = R"(#version 330 core
 uniform sampler2D uTex0, uTex1, uTex2, uTex3, uTex4, uTex5, uTex6, uTex7;
+uniform isamplerBuffer uRuns;
 uniform int uHeight;
 flat in ivec4 vQuad;
 flat in ivec4 vSrc;
-flat in ivec4 vParams;
+flat in ivec2 vParams;
 out vec4 oColor;
 int sampleIndex(int i, int srcLen, int dstLen, int rule) {
     if (srcLen == dstLen) return i;
@@ -69,6 +72,7 @@ void main() {
     int rule = (vParams.x >> 4) & 15;
     int slot = (vParams.x >> 8) & 15;
     int alpha = (vParams.x >> 16) & 255;
+    if (px < vQuad.x || py < vQuad.y || px >= vQuad.z || py >= vQuad.w) discard;
     if (mode == 1) { oColor = vec4(rgbOf(vParams.y), 1.0); return; }
     if (mode == 2) {
         float cov = fetch(slot, ivec2(px - vQuad.x, py - vQuad.y)).r;
@@ -76,13 +80,32 @@ void main() {
         oColor = vec4(rgbOf(vParams.y), cov);
         return;
     }
+    if (mode == 4) {
+        // A run of equal patterns along a row: the latest one whose texel here is not the key wins,
+        // as when drawn one by one. Starts never decrease, so a binary search finds the latest.
+        int first = vSrc.x, count = vSrc.y, w = vSrc.z;
+        int lo = 0, hi = count - 1;
+        while (lo < hi) {
+            int mid = (lo + hi + 1) / 2;
+            if (texelFetch(uRuns, first + mid).x <= px) lo = mid; else hi = mid - 1;
+        }
+        for (int j = lo; j >= 0; --j) {
+            ivec2 e = texelFetch(uRuns, first + j).xy;
+            if (e.x + w <= px) break;
+            if (e.x > px) continue;
+            vec4 t = fetch(slot, ivec2((e.y & 65535) + px - e.x, (e.y >> 16) + py - vQuad.y));
+            if (t.a >= 0.5) { oColor = vec4(t.rgb, 1.0); return; }
+        }
+        discard;
+    }
     ivec2 st;
     int sw = vSrc.z - vSrc.x;
     int sh = vSrc.w - vSrc.y;
     if (mode == 3) {
         int r = (vQuad.z - vQuad.x - 1) / 2;
         float w = float(vParams.y & 65535), h = float(vParams.y >> 16);
-        float c = intBitsToFloat(vParams.z), s = intBitsToFloat(vParams.w);
+        float theta = float((vParams.x >> 24) & 255) * (6.283185307179586 / 255.0);
+        float c = cos(theta), s = sin(theta);
         float dx = float(px - vQuad.x - r) + 0.5;
         float dy = float(py - vQuad.y - r) + 0.5;
         float bx = dx * c + dy * s + w / 2.0;
@@ -99,27 +122,23 @@ void main() {
 }
 )";
 
-// One corner of a quad; the four corners of a quad hold the same values.
+// One corner of a quad's triangle; all three hold the same values.
 struct Vertex {
     int16_t Quad[4]; // left, top, right, bottom in pixels: the destination
     int16_t Src[4];
-    int32_t Params[4];
+    int32_t Params[2];
 };
 constexpr int kSlots = 8;
 constexpr std::size_t kMaxTextures = 1024;
 constexpr int32_t kFar = 16000; // quads reaching beyond this are not sent
 
-int32_t Pack(int32_t mode, int32_t rule, int32_t slot, int32_t alpha) {
-    return mode | rule << 4 | slot << 8 | std::clamp(alpha, 0, 255) << 16;
+int32_t Pack(int32_t mode, int32_t rule, int32_t slot, int32_t alpha, int32_t angle255 = 0) {
+    return mode | rule << 4 | slot << 8 | std::clamp(alpha, 0, 255) << 16 | angle255 << 24;
 }
 
-int32_t FloatBits(float f) {
-    int32_t i;
-    std::memcpy(&i, &f, 4);
-    return i;
-}
-
-enum Mode : int32_t { kBlit = 0, kFill = 1, kCoverage = 2, kRotated = 3 };
+enum Mode : int32_t { kBlit = 0, kFill = 1, kCoverage = 2, kRotated = 3, kRun = 4 };
+constexpr int32_t kMaxRunEntries = 30000; // run offsets travel as 16-bit values
+constexpr GLenum kRunUnit = kSlots;
 
 struct Texture {
     GLuint Name = 0;
@@ -153,6 +172,21 @@ class GlDraw2D : public Draw2D {
         if (!Ready() || !pic.Pixels || src.Empty() || dst.Empty() || alpha <= 0) return;
         if (src.Left < 0 || src.Top < 0 || src.Right > pic.Width || src.Bottom > pic.Height) return;
         const int32_t slot = UseTexture(TextureFor(pic));
+        // Opaque unscaled patterns along a row (text, frame edges) go out as one rectangle.
+        const bool runnable = alpha >= 255 && src.Width() == dst.Width() && src.Height() == dst.Height();
+        if (runnable && run_.open && slot == run_.slot && dst.Top == run_.top && dst.Bottom == run_.bottom &&
+            dst.Width() == run_.width && dst.Left >= run_.lastX && dst.Left <= run_.right && run_.count < 1024) {
+            AppendRun(dst.Left, src);
+            return;
+        }
+        CloseRun();
+        if (runnable) {
+            if (runData_.size() / 2 + 1024 > kMaxRunEntries) Flush();
+            run_ = Run{true, slot, dst.Top, dst.Bottom, dst.Width(), dst.Left, dst.Right, dst.Left,
+                       static_cast<int32_t>(runData_.size() / 2), 0, src};
+            AppendRun(dst.Left, src);
+            return;
+        }
         Vertex v{};
         SetSrc(v, src);
         v.Params[0] = Pack(kBlit, rule == TexRule::Corner ? 0 : 1, slot, alpha);
@@ -163,21 +197,20 @@ class GlDraw2D : public Draw2D {
                      int32_t angle255) override {
         if (!Ready() || !pic.Pixels || src.Empty() || w <= 0 || h <= 0) return;
         if (src.Left < 0 || src.Top < 0 || src.Right > pic.Width || src.Bottom > pic.Height) return;
+        CloseRun();
         const int32_t slot = UseTexture(TextureFor(pic));
-        const double theta = angle255 * (2.0 * M_PI / 255.0);
         const int32_t radius = static_cast<int32_t>(std::ceil(std::sqrt(double(w) * w + double(h) * h) / 2.0)) + 1;
         if (w > 32767 || h > 32767) return;
         Vertex v{};
         SetSrc(v, src);
-        v.Params[0] = Pack(kRotated, 0, slot, 255);
+        v.Params[0] = Pack(kRotated, 0, slot, 255, ((angle255 % 255) + 255) % 255);
         v.Params[1] = w | h << 16;
-        v.Params[2] = FloatBits(float(std::cos(theta)));
-        v.Params[3] = FloatBits(float(std::sin(theta)));
         Quad(v, Rect2D{cx - radius, cy - radius, cx + radius + 1, cy + radius + 1});
     }
 
     void FillRect(const Rect2D& r, uint32_t rgb) override {
         if (!Ready() || r.Empty()) return;
+        CloseRun();
         Vertex v{};
         v.Params[0] = Pack(kFill, 0, 0, 255);
         v.Params[1] = static_cast<int32_t>(rgb & 0xFFFFFFu);
@@ -227,12 +260,14 @@ class GlDraw2D : public Draw2D {
     }
 
     void Flush() override {
+        CloseRun();
         if (vertices_.empty()) {
             slotCount_ = 0;
             return;
         }
         if (!Ready()) {
             vertices_.clear();
+            runData_.clear();
             slotCount_ = 0;
             return;
         }
@@ -271,27 +306,23 @@ class GlDraw2D : public Draw2D {
             glBindSampler(i, 0);
             glBindTexture(GL_TEXTURE_2D, i < slotCount_ ? slots_[i] : 0);
         }
+        glActiveTexture(GL_TEXTURE0 + kRunUnit);
+        glBindSampler(kRunUnit, 0);
+        glBindTexture(GL_TEXTURE_BUFFER, runTex_);
+        glBindBuffer(GL_TEXTURE_BUFFER, runBuffer_);
+        glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(std::max<std::size_t>(runData_.size(), 2) * 4),
+                     runData_.empty() ? nullptr : runData_.data(), GL_STREAM_DRAW);
+        glTexBuffer(GL_TEXTURE_BUFFER, GL_RG32I, runBuffer_);
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(vao_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                      GL_STREAM_DRAW);
-        const std::size_t quads = vertices_.size() / 4;
-        if (indexQuads_ < quads) {
-            // Two triangles per quad, made once for the largest batch so far.
-            std::vector<uint32_t> indices;
-            indices.reserve(quads * 6);
-            for (uint32_t q = 0; q < quads; ++q)
-                for (uint32_t c : {0u, 1u, 2u, 1u, 3u, 2u}) indices.push_back(4 * q + c);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                         indices.data(), GL_STATIC_DRAW);
-            indexQuads_ = quads;
-        }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
         glBindVertexArray(0);
         ++drawCalls_;
         vertices_.clear();
+        runData_.clear();
         slotCount_ = 0;
     }
 
@@ -331,8 +362,9 @@ class GlDraw2D : public Draw2D {
             // A new context: the old names died with the old one.
             textures_.clear();
             vertices_.clear();
-            program_ = vao_ = vbo_ = ibo_ = coverageTex_ = 0;
-            indexQuads_ = 0;
+            program_ = vao_ = vbo_ = coverageTex_ = runBuffer_ = runTex_ = 0;
+            runData_.clear();
+            run_ = Run{};
             slotCount_ = 0;
             context_ = context;
         }
@@ -357,6 +389,9 @@ class GlDraw2D : public Draw2D {
         glUseProgram(program_);
         for (int i = 0; i < kSlots; ++i)
             glUniform1i(glGetUniformLocation(program_, ("uTex" + std::to_string(i)).c_str()), i);
+        glUniform1i(glGetUniformLocation(program_, "uRuns"), kRunUnit);
+        glGenBuffers(1, &runBuffer_);
+        glGenTextures(1, &runTex_);
         glGenVertexArrays(1, &vao_);
         glGenBuffers(1, &vbo_);
         glBindVertexArray(vao_);
@@ -367,10 +402,7 @@ class GlDraw2D : public Draw2D {
         glEnableVertexAttribArray(1);
         glVertexAttribIPointer(1, 4, GL_SHORT, stride, reinterpret_cast<void*>(offsetof(Vertex, Src)));
         glEnableVertexAttribArray(2);
-        glVertexAttribIPointer(2, 4, GL_INT, stride, reinterpret_cast<void*>(offsetof(Vertex, Params)));
-        glGenBuffers(1, &ibo_);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_); // part of the vertex array's state
-        indexQuads_ = 0;
+        glVertexAttribIPointer(2, 2, GL_INT, stride, reinterpret_cast<void*>(offsetof(Vertex, Params)));
         glBindVertexArray(0);
     }
 
@@ -413,6 +445,33 @@ class GlDraw2D : public Draw2D {
         return t.Name;
     }
 
+    void AppendRun(int32_t x, const Rect2D& src) {
+        runData_.push_back(x);
+        runData_.push_back(src.Left | src.Top << 16);
+        run_.lastX = x;
+        run_.right = x + run_.width;
+        ++run_.count;
+    }
+
+    // Sends the open run as one rectangle (a single pattern as a plain one).
+    void CloseRun() {
+        if (!run_.open) return;
+        run_.open = false;
+        Vertex v{};
+        if (run_.count == 1) {
+            runData_.resize(runData_.size() - 2);
+            SetSrc(v, run_.firstSrc);
+            v.Params[0] = Pack(kBlit, 0, run_.slot, 255);
+            Quad(v, Rect2D{run_.left, run_.top, run_.right, run_.bottom});
+            return;
+        }
+        v.Src[0] = static_cast<int16_t>(run_.first);
+        v.Src[1] = static_cast<int16_t>(run_.count);
+        v.Src[2] = static_cast<int16_t>(run_.width);
+        v.Params[0] = Pack(kRun, 0, run_.slot, 255);
+        Quad(v, Rect2D{run_.left, run_.top, run_.right, run_.bottom});
+    }
+
     // The batch's slot of the texture, flushing when all slots are taken.
     int32_t UseTexture(GLuint tex) {
         for (int32_t i = 0; i < slotCount_; ++i)
@@ -429,12 +488,19 @@ class GlDraw2D : public Draw2D {
         v.Quad[1] = static_cast<int16_t>(r.Top);
         v.Quad[2] = static_cast<int16_t>(r.Right);
         v.Quad[3] = static_cast<int16_t>(r.Bottom);
-        for (int i = 0; i < 4; ++i) vertices_.push_back(v);
+        for (int i = 0; i < 3; ++i) vertices_.push_back(v);
     }
 
     void* context_ = nullptr;
-    GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, coverageTex_ = 0;
-    std::size_t indexQuads_ = 0;
+    GLuint program_ = 0, vao_ = 0, vbo_ = 0, coverageTex_ = 0, runBuffer_ = 0, runTex_ = 0;
+    struct Run {
+        bool open = false;
+        int32_t slot = 0, top = 0, bottom = 0, width = 0, left = 0, right = 0, lastX = 0;
+        int32_t first = 0, count = 0;
+        Rect2D firstSrc;
+    };
+    Run run_;
+    std::vector<int32_t> runData_; // per pattern: its x, and its source x | source y << 16
     GLuint slots_[kSlots] = {};
     int32_t slotCount_ = 0;
     GLint sizeLoc_ = -1, heightLoc_ = -1;

@@ -5,6 +5,7 @@
 
 #include "core/game_error.h"
 #include "files/settings.h"
+#include "gui/fonts.h"
 #include "gui/pictures.h"
 #include "gui/pixel_core.h"
 #include "gui_fixture.h"
@@ -256,6 +257,7 @@ TEST_F(Pictures, BackBufferAndCpuBlitterAgree) {
                           {Rect(30, 1, 33, 4), 2, 255, 0, 0},    {Rect(40, 5, 61, 46), 3, 255, 1, 0},
                           {Rect(2, 20, 20, 31), 3, 255, 1, 1},   {Rect(-3, 35, 9, 47), 1, 255, 0, 0},
                           {Rect(20, 30, 38, 47), 0, 100, 0, 0},  {Rect(25, 20, 31, 25), 2, 200, 0, 0}};
+    for (TFontAdvance& a : FontTable[0].Advance) a.X = 4;
     Canvas canvas(W, H, 0x202020);
     auto drawAll = [&] {
         Settings.AlphaBlending = 1;
@@ -266,6 +268,10 @@ TEST_F(Pictures, BackBufferAndCpuBlitterAgree) {
             DrawImageRect(d.rect, 42, d.pattern, d.alpha);
         }
         FillRect2D(Rect(60, 0, 64, 3), 0xABCDEF);
+        // Text whose cells overlap: the later glyph wins wherever its texel is not the key.
+        Settings.Hardware2D = 0;
+        DrawText(30, 28, "WMW", 0);
+        DrawText(-5, 8, "AW", 0);
         DrawTarget().Flush();
     };
     drawAll();
