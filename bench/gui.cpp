@@ -2,7 +2,6 @@
 // buffer, and the same frame on the CPU blitter.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "files/settings.h"
@@ -123,7 +122,7 @@ void BM_GuiFrameBackBuffer(benchmark::State& state) {
     const uint64_t callsBefore = plat::BackBuffer2DDrawCalls();
     for (auto _ : state) {
         ProcessGUI();
-        if (std::getenv("KV_NOSYNC") == nullptr) benchmark::DoNotOptimize(ReadPixelBGR(0, 0)); // waits for the frame
+        benchmark::DoNotOptimize(ReadPixelBGR(0, 0)); // waits for the frame
     }
     state.counters["objects"] = double(GUIObjects.size());
     state.counters["draw_calls"] =

@@ -102,9 +102,11 @@ class CpuDraw2D : public Draw2D {
     Rect2D clip_;
 };
 
-// The display's back buffer (plat::Display), drawn with OpenGL quads. Consecutive draws from the
-// same picture go out in one draw call; Flush sends the batch. Draws are ignored while the
-// display cannot draw.
+// The display's back buffer (plat::Display), drawn with OpenGL. Consecutive draws go out together
+// (quads of up to eight pictures per draw call) when Flush is called, so a caller that draws
+// through it directly flushes before any other GL drawing; the GUI's routines flush at the end of
+// each outermost call. Every GL state the drawer relies on is set at each flush. Draws are ignored
+// while the display cannot draw.
 Draw2D& BackBuffer2D();
 
 // How many GL draw calls the back-buffer drawer has issued (for benchmarks and tests).
