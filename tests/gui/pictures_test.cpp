@@ -268,6 +268,7 @@ TEST_F(Pictures, BackBufferAndCpuBlitterAgree) {
             DrawImageRect(d.rect, 42, d.pattern, d.alpha);
         }
         FillRect2D(Rect(60, 0, 64, 3), 0xABCDEF);
+        DrawImageRotated(50, 40, 42, 0, 8, 8, 0); // unturned: the same texels on both
         // Text whose cells overlap: the later glyph wins wherever its texel is not the key.
         Settings.Hardware2D = 0;
         DrawText(30, 28, "WMW", 0);
