@@ -39,18 +39,21 @@ void BuildArt() {
         f = Flat(128, 192, 8, 12, 0xFF00FF);
         for (int32_t y = 0; y < 192; ++y)
             for (int32_t x = 0; x < 128; ++x)
-                if (x % 8 >= 1 && x % 8 <= 5 && y % 12 >= 2 && y % 12 <= 10 && (x + y) % 3) f.Pixel(x, y) = 0xFFFFFF;
+                if (x % 8 >= 1 && x % 8 <= 5 && y % 12 >= 2 && y % 12 <= 10 && (x + y) % 3)
+                    f.Pixel(x, y) = 0xFFFFFF;
         FontTable[font] = TFontRecord{};
         FontTable[font].CellWidth = 8;
         FontTable[font].CellHeight = 12;
-        for (auto& a : FontTable[font].Advance) a = TFontAdvance{7, 12};
+        for (auto& a : FontTable[font].Advance)
+            a = TFontAdvance{7, 12};
     }
     g[6] = Flat(128, 144, 32, 24, 0x3C5A80);
     g[7] = g[10] = Flat(2, 24, 1, 24, 0x3C5A80);
     g[8] = g[9] = Flat(64, 1, 32, 1, 0x101C30);
     g[11] = Flat(8, 8, 8, 8, 0x142440);
     g[12] = Flat(96, 84, 32, 21, 0xB4C4DC);
-    for (int32_t s = 13; s <= 16; ++s) g[s] = Flat(2, 21, 1, 21, 0xB4C4DC);
+    for (int32_t s = 13; s <= 16; ++s)
+        g[s] = Flat(2, 21, 1, 21, 0xB4C4DC);
     g[19] = Flat(8, 6, 8, 6, 0x101C30);
     g[20] = Flat(8, 8, 8, 8, 0xDCE4F0);
     g[21] = g[24] = Flat(16, 1, 16, 1, 0x3C5A80);
@@ -73,15 +76,15 @@ void BuildWindow() {
     for (int32_t i = 0; i < 20; ++i) {
         const std::string caption = "BUTTON " + std::to_string(i);
         chars += static_cast<int32_t>(caption.size());
-        CreateGUIObject(KindButton, "B" + std::to_string(i), 20 + (i % 5) * 180, 40 + (i / 5) * 30, caption, "", "BUSY",
-                        "", false, 160, 21);
+        CreateGUIObject(KindButton, "B" + std::to_string(i), 20 + (i % 5) * 180, 40 + (i / 5) * 30, caption,
+                        "", "BUSY", "", false, 160, 21);
     }
     for (int32_t i = 0; i < 10; ++i)
         CreateGUIObject(KindCheckBox, "C" + std::to_string(i), 20 + (i % 2) * 200, 170 + (i / 2) * 20,
                         "CHECK BOX " + std::to_string(i), "", "BUSY", "", false, 0, 0);
     for (int32_t i = 0; i < 5; ++i)
-        CreateGUIObject(KindRadioButton, "R" + std::to_string(i), 450, 170 + i * 20, "RADIO " + std::to_string(i), "",
-                        "BUSY", "G", false, 0, 0);
+        CreateGUIObject(KindRadioButton, "R" + std::to_string(i), 450, 170 + i * 20,
+                        "RADIO " + std::to_string(i), "", "BUSY", "G", false, 0, 0);
     for (int32_t i = 0; i < 2; ++i) {
         const std::string name = "COMBO" + std::to_string(i);
         CreateGUIObject(KindComboBox, name, 620, 170 + i * 30, "", "", "BUSY", "", false, 200, 21);
@@ -125,8 +128,8 @@ void BM_GuiFrameBackBuffer(benchmark::State& state) {
         benchmark::DoNotOptimize(ReadPixelBGR(0, 0)); // waits for the frame
     }
     state.counters["objects"] = double(GUIObjects.size());
-    state.counters["draw_calls"] =
-        benchmark::Counter(double(plat::BackBuffer2DDrawCalls() - callsBefore), benchmark::Counter::kAvgIterations);
+    state.counters["draw_calls"] = benchmark::Counter(double(plat::BackBuffer2DDrawCalls() - callsBefore),
+                                                      benchmark::Counter::kAvgIterations);
     display.Finalize();
 }
 BENCHMARK(BM_GuiFrameBackBuffer)->Unit(benchmark::kMicrosecond);
@@ -149,10 +152,12 @@ class CountingTarget : public plat::Draw2D {
   public:
     int32_t Width() const override { return 1024; }
     int32_t Height() const override { return 768; }
-    void Blit(const plat::Picture2D&, const plat::Rect2D&, const plat::Rect2D&, int32_t, plat::TexRule) override {
+    void Blit(const plat::Picture2D&, const plat::Rect2D&, const plat::Rect2D&, int32_t,
+              plat::TexRule) override {
         ++draws;
     }
-    void BlitRotated(const plat::Picture2D&, const plat::Rect2D&, int32_t, int32_t, int32_t, int32_t, int32_t) override {
+    void BlitRotated(const plat::Picture2D&, const plat::Rect2D&, int32_t, int32_t, int32_t, int32_t,
+                     int32_t) override {
         ++draws;
     }
     void FillRect(const plat::Rect2D&, uint32_t) override { ++draws; }
@@ -166,7 +171,8 @@ void BM_GuiFrameToolkitOnly(benchmark::State& state) {
     Setup();
     CountingTarget target;
     SetDrawTarget(&target);
-    for (auto _ : state) ProcessGUI();
+    for (auto _ : state)
+        ProcessGUI();
     state.counters["draws"] = benchmark::Counter(double(target.draws), benchmark::Counter::kAvgIterations);
     SetDrawTarget(nullptr);
 }

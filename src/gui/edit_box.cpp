@@ -20,7 +20,8 @@ TGUIObject* Last(std::string_view name) {
 }
 
 std::string_view From(std::string_view text, int32_t start) {
-    return text.substr(static_cast<std::size_t>(std::clamp<int32_t>(start, 0, static_cast<int32_t>(text.size()))));
+    return text.substr(
+        static_cast<std::size_t>(std::clamp<int32_t>(start, 0, static_cast<int32_t>(text.size()))));
 }
 
 // The first character shown: the scroll offset, moved so that the caret stays in view.
@@ -34,12 +35,15 @@ int32_t ShownStart(std::string_view text, int32_t min, int32_t caret, int32_t fi
     return s;
 }
 
-int32_t Length(const TGUIObject& o) { return o.Caption.Length(); }
+int32_t Length(const TGUIObject& o) {
+    return o.Caption.Length();
+}
 
 } // namespace
 
-void DrawEditBox(int32_t Index, std::string_view Name, std::string_view Parent, int32_t X, int32_t Y, int32_t State,
-                 std::string_view Text, int32_t Min, int32_t Caret, int32_t Width, int32_t Alpha) {
+void DrawEditBox(int32_t Index, std::string_view Name, std::string_view Parent, int32_t X, int32_t Y,
+                 int32_t State, std::string_view Text, int32_t Min, int32_t Caret, int32_t Width,
+                 int32_t Alpha) {
     TDrawBatch batch;
     AddHitRegion(Name, Parent, Index, Rect(X, Y, X + Width, Y + 21));
     DrawBarSkin(X, Y, Width, State, Alpha);
@@ -47,7 +51,8 @@ void DrawEditBox(int32_t Index, std::string_view Name, std::string_view Parent, 
     const int32_t font = State == 3 ? 7 : 6;
     DrawText(X + 4, Y + 3, FitText(From(Text, s), Width - 6, false, font), font);
     if (Caret != -1) {
-        const std::string_view before = From(Text, s).substr(0, static_cast<std::size_t>(std::max(Caret - s, 0)));
+        const std::string_view before =
+            From(Text, s).substr(0, static_cast<std::size_t>(std::max(Caret - s, 0)));
         DrawImage(X + 4 + GetTextWidth(before, 0), Y + 3, 26, 0, 255);
     }
 }
@@ -123,7 +128,9 @@ void InsertEditText(std::string_view Name, std::string_view Text) {
     MoveCaretRight(Name);
 }
 
-bool IsCharKeyPressed() { return GetPressedCharKey() != 0; }
+bool IsCharKeyPressed() {
+    return GetPressedCharKey() != 0;
+}
 
 int32_t GetPressedCharKey() {
     for (int32_t k = 0; k <= 500; ++k) {
@@ -133,7 +140,9 @@ int32_t GetPressedCharKey() {
     return 0;
 }
 
-std::string GetKeyChar(int32_t Key) { return At(KeyTable.Keys, Key).KeyChar.Str(); }
+std::string GetKeyChar(int32_t Key) {
+    return At(KeyTable.Keys, Key).KeyChar.Str();
+}
 
 std::string GetKeyName(int32_t Key) {
     const TKeyState& key = At(KeyTable.Keys, Key);

@@ -8,8 +8,9 @@ namespace kv {
 // The one-line edit box and the lookups of typed characters and key names in KeyTable. The
 // routines taking a name act on the last object of that name and do nothing when there is none.
 
-void DrawEditBox(int32_t Index, std::string_view Name, std::string_view Parent, int32_t X, int32_t Y, int32_t State,
-                 std::string_view Text, int32_t Min, int32_t Caret, int32_t Width, int32_t Alpha);
+void DrawEditBox(int32_t Index, std::string_view Name, std::string_view Parent, int32_t X, int32_t Y,
+                 int32_t State, std::string_view Text, int32_t Min, int32_t Caret, int32_t Width,
+                 int32_t Alpha);
 int32_t GetCaretFromMouseX(std::string_view Name, int32_t MouseX);
 int32_t GetVisibleEnd(std::string_view Name);
 void MoveCaretLeft(std::string_view Name);

@@ -12,13 +12,17 @@ namespace kv {
 
 std::array<TFontRecord, 21> FontTable{};
 
-void ResetFonts() { FontTable = {}; }
+void ResetFonts() {
+    FontTable = {};
+}
 
 namespace {
 
 const char* kTrueTypeFace = "Tahoma";
 
-const TFontRecord& Font(int32_t font) { return At(FontTable, font); }
+const TFontRecord& Font(int32_t font) {
+    return At(FontTable, font);
+}
 
 } // namespace
 
@@ -34,7 +38,8 @@ void LoadSystemFonts(const std::string& dataFolder) {
         if (!ReadRecord(path, loaded[n])) throw GameError("Cannot read font file " + path);
     }
     // Every font picture must exist before anything changes.
-    for (int32_t n = 0; n < 10; ++n) SystemGFX.Item(GetFontImageIndex(n));
+    for (int32_t n = 0; n < 10; ++n)
+        SystemGFX.Item(GetFontImageIndex(n));
     for (int32_t n = 0; n < 10; ++n) {
         FontTable[n] = loaded[n];
         TPicture& pic = SystemGFX.Item(GetFontImageIndex(n));
@@ -49,12 +54,18 @@ bool UsesTrueType(int32_t font) {
 
 TTrueTypeStyle TrueTypeStyle(int32_t font) {
     switch (font) {
-    case 1: return {8, 0x0000FF, true, 0x000000};
-    case 2: return {10, 0xFF2222, true, 0x000000};
-    case 3: return {10, 0x0000FF, true, 0x000000};
-    case 6: return {8, 0x222222, true, 0xFFFFFF};
-    case 7: return {8, 0x666666, false, 0};
-    default: return {8, 0xFFFFFF, true, 0x000000};
+    case 1:
+        return {8, 0x0000FF, true, 0x000000};
+    case 2:
+        return {10, 0xFF2222, true, 0x000000};
+    case 3:
+        return {10, 0x0000FF, true, 0x000000};
+    case 6:
+        return {8, 0x222222, true, 0xFFFFFF};
+    case 7:
+        return {8, 0x666666, false, 0};
+    default:
+        return {8, 0xFFFFFF, true, 0x000000};
     }
 }
 
@@ -83,7 +94,9 @@ void DrawTextCentered(int32_t X, int32_t Y, std::string_view Text, int32_t FontN
     DrawText(X - GetTextWidth(Text, 0) / 2, Y, Text, FontNo);
 }
 
-void DrawTextPlain(int32_t X, int32_t Y, std::string_view Text) { DrawText(X, Y, Text, 0); }
+void DrawTextPlain(int32_t X, int32_t Y, std::string_view Text) {
+    DrawText(X, Y, Text, 0);
+}
 
 void DrawTextTrueType(int32_t X, int32_t Y, std::string_view Text, int32_t FontNo) {
     const TTrueTypeStyle style = TrueTypeStyle(FontNo);
@@ -97,7 +110,8 @@ void DrawTextTrueType(int32_t X, int32_t Y, std::string_view Text, int32_t FontN
 int32_t GetTextWidth(std::string_view Text, int32_t FontNo) {
     const TFontRecord& rec = Font(FontNo);
     int32_t w = 0;
-    for (unsigned char c : Text) w += rec.Advance[c].X;
+    for (unsigned char c : Text)
+        w += rec.Advance[c].X;
     return w;
 }
 
@@ -112,7 +126,8 @@ int32_t CountCharsThatFit(std::string_view Text, int32_t Width, int32_t FontNo) 
     return n;
 }
 
-std::string FitText(std::string_view Text, int32_t MaxWidth, bool AddEllipsis, int32_t FontNo, bool BreakAtBlank) {
+std::string FitText(std::string_view Text, int32_t MaxWidth, bool AddEllipsis, int32_t FontNo,
+                    bool BreakAtBlank) {
     if (Text.empty()) return {};
     const TFontRecord& rec = Font(FontNo);
     std::string head;
@@ -127,7 +142,8 @@ std::string FitText(std::string_view Text, int32_t MaxWidth, bool AddEllipsis, i
     if (i == Text.size()) return std::string(Text);
     if (AddEllipsis) {
         const int32_t dots = GetTextWidth("...", FontNo);
-        while (!head.empty() && GetTextWidth(head, FontNo) + dots > MaxWidth) head.pop_back();
+        while (!head.empty() && GetTextWidth(head, FontNo) + dots > MaxWidth)
+            head.pop_back();
         // Even "..." alone overflows: an empty head is the end of the shortening.
         if (!head.empty() || dots <= MaxWidth) head += "...";
     }

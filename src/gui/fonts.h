@@ -42,7 +42,8 @@ void DrawTextTrueType(int32_t X, int32_t Y, std::string_view Text, int32_t Font)
 
 int32_t GetTextWidth(std::string_view Text, int32_t Font);
 int32_t CountCharsThatFit(std::string_view Text, int32_t Width, int32_t Font);
-std::string FitText(std::string_view Text, int32_t MaxWidth, bool AddEllipsis, int32_t Font, bool BreakAtBlank = false);
+std::string FitText(std::string_view Text, int32_t MaxWidth, bool AddEllipsis, int32_t Font,
+                    bool BreakAtBlank = false);
 
 // Whether DrawText takes the TrueType path for this font under the current settings.
 bool UsesTrueType(int32_t Font);

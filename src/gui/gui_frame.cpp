@@ -24,7 +24,9 @@ void AddHitRegion(std::string_view PartName, std::string_view ParentName, int32_
     HitRegions.push_back(h);
 }
 
-void ClearHitRegions() { HitRegions.clear(); }
+void ClearHitRegions() {
+    HitRegions.clear();
+}
 
 void RemoveHitRegions(int32_t Object) {
     if (Object < 0 || Object >= static_cast<int32_t>(GUIObjects.size())) return;
@@ -87,9 +89,13 @@ void HitTestGUI() {
 
 namespace {
 
-bool StepFrame() { return InputState.HeldFrames == 1 || InputState.HeldFrames > 20; }
+bool StepFrame() {
+    return InputState.HeldFrames == 1 || InputState.HeldFrames > 20;
+}
 
-ShortString Suffixed(const ShortString& name, const char* suffix) { return name + suffix; }
+ShortString Suffixed(const ShortString& name, const char* suffix) {
+    return name + suffix;
+}
 
 void InputPass() {
     TInputState& in = InputState;
@@ -208,7 +214,8 @@ void InputPass() {
                 if (hKind == KindComboBox) {
                     const ShortString rowPrefix = Suffixed(o.Name, kListRowSuffix);
                     for (int32_t k = 0; k <= 50; ++k) {
-                        if (!(region.PartName == rowPrefix + std::to_string(k)) || !GUIObjectMayReact(name)) continue;
+                        if (!(region.PartName == rowPrefix + std::to_string(k)) || !GUIObjectMayReact(name))
+                            continue;
                         o.Position = k;
                         if (in.LeftDown) {
                             o.Checked = 0;
@@ -221,7 +228,8 @@ void InputPass() {
             }
         }
         if (o.Disabled)
-            for (int32_t& s : o.PartStates) s = 3;
+            for (int32_t& s : o.PartStates)
+                s = 3;
     }
 }
 
@@ -237,28 +245,37 @@ void DrawPass() {
             DrawWindow(i, name, parent, o.X, o.Y, o.Width, o.Height, caption, o.PartStates[0],
                        o.BorderIconText.View(), 230);
             break;
-        case KindButton: DrawButton(i, name, parent, o.X, o.Y, o.PartStates[0], caption, o.Width, 255); break;
+        case KindButton:
+            DrawButton(i, name, parent, o.X, o.Y, o.PartStates[0], caption, o.Width, 255);
+            break;
         case KindComboBox:
-            DrawComboBox(i, name, parent, o.X, o.Y, o.PartStates[0], caption, o.Items, o.Checked, o.Position, o.Width,
-                         255);
+            DrawComboBox(i, name, parent, o.X, o.Y, o.PartStates[0], caption, o.Items, o.Checked, o.Position,
+                         o.Width, 255);
             break;
         case KindEditBox:
             DrawEditBox(i, name, parent, o.X, o.Y, o.PartStates[0], caption, o.Min, o.Position, o.Width, 255);
             break;
-        case KindCheckBox: DrawCheckBox(i, name, parent, o.X, o.Y, o.Checked, o.PartStates[0], caption); break;
-        case KindRadioButton: DrawRadioButton(i, name, parent, o.X, o.Y, o.Checked, o.PartStates[0], caption); break;
+        case KindCheckBox:
+            DrawCheckBox(i, name, parent, o.X, o.Y, o.Checked, o.PartStates[0], caption);
+            break;
+        case KindRadioButton:
+            DrawRadioButton(i, name, parent, o.X, o.Y, o.Checked, o.PartStates[0], caption);
+            break;
         case KindHorizontalScrollBar:
         case KindVerticalScrollBar: {
             const bool vertical = o.Kind == KindVerticalScrollBar;
-            DrawScrollBar(i, name, parent, o.X, o.Y, vertical ? o.Height : o.Width, vertical, o.Position, o.Min, o.Max,
-                          o.PageSize, o.PartStates[0], o.PartStates[1], o.PartStates[2]);
+            DrawScrollBar(i, name, parent, o.X, o.Y, vertical ? o.Height : o.Width, vertical, o.Position,
+                          o.Min, o.Max, o.PageSize, o.PartStates[0], o.PartStates[1], o.PartStates[2]);
             break;
         }
         case KindProgressBar:
             DrawProgressBar(i, name, parent, o.X, o.Y, 0, o.Position, o.Min, o.Max, o.ShowText, o.Width);
             break;
-        case KindLabel: DrawLabel(o.X, o.Y, caption, o.Font, o.Disabled); break;
-        default: break;
+        case KindLabel:
+            DrawLabel(o.X, o.Y, caption, o.Font, o.Disabled);
+            break;
+        default:
+            break;
         }
     }
     // Open lists lie above every window, and their rows win the hit test.

@@ -35,13 +35,15 @@ template <class F> void Every(std::string_view name, F f) {
         if (o.Name == name) f(o);
 }
 
-bool IsScrollBar(const TGUIObject& o) { return o.Kind == KindHorizontalScrollBar || o.Kind == KindVerticalScrollBar; }
+bool IsScrollBar(const TGUIObject& o) {
+    return o.Kind == KindHorizontalScrollBar || o.Kind == KindVerticalScrollBar;
+}
 
 } // namespace
 
 void CreateGUIObject(int32_t Kind, std::string_view Name, int32_t X, int32_t Y, std::string_view Caption,
-                     std::string_view BorderIconText, std::string_view Parent, std::string_view Group, bool Modal,
-                     int32_t Width, int32_t Height) {
+                     std::string_view BorderIconText, std::string_view Parent, std::string_view Group,
+                     bool Modal, int32_t Width, int32_t Height) {
     TGUIObject o;
     o.Name = Name;
     o.Parent = Parent;
@@ -223,7 +225,9 @@ bool IsWindowOpen(std::string_view Name) {
     return false;
 }
 
-bool GUIObjectExists(std::string_view Name) { return FindFirstGUIObject(Name) >= 0; }
+bool GUIObjectExists(std::string_view Name) {
+    return FindFirstGUIObject(Name) >= 0;
+}
 
 void UncheckRadioGroup(std::string_view Name, std::string_view Group) {
     for (TGUIObject& o : GUIObjects)

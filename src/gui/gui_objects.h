@@ -65,8 +65,8 @@ extern std::vector<TGUIObject> GUIObjects;
 extern std::vector<THitRegion> HitRegions;
 
 void CreateGUIObject(int32_t Kind, std::string_view Name, int32_t X, int32_t Y, std::string_view Caption,
-                     std::string_view BorderIconText, std::string_view Parent, std::string_view Group, bool Modal,
-                     int32_t Width, int32_t Height);
+                     std::string_view BorderIconText, std::string_view Parent, std::string_view Group,
+                     bool Modal, int32_t Width, int32_t Height);
 // Raises GameError for an empty list.
 void SetGUIItems(std::string_view Name, const std::vector<std::string>& Items);
 struct TGUIPoint {

@@ -10,6 +10,8 @@ struct TRect {
     friend bool operator==(const TRect&, const TRect&) = default;
 };
 
-inline TRect Rect(int32_t left, int32_t top, int32_t right, int32_t bottom) { return TRect{left, top, right, bottom}; }
+inline TRect Rect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    return TRect{left, top, right, bottom};
+}
 
 } // namespace kv

@@ -11,9 +11,9 @@
 
 namespace kv {
 
-void DrawComboBox(int32_t Index, std::string_view Name, std::string_view Parent, int32_t X, int32_t Y, int32_t State,
-                  std::string_view Caption, const std::vector<std::string>&, bool, int32_t, int32_t Width,
-                  int32_t Alpha) {
+void DrawComboBox(int32_t Index, std::string_view Name, std::string_view Parent, int32_t X, int32_t Y,
+                  int32_t State, std::string_view Caption, const std::vector<std::string>&, bool, int32_t,
+                  int32_t Width, int32_t Alpha) {
     TDrawBatch batch;
     DrawBarSkin(X, Y, Width, State, Alpha);
     AddHitRegion(Name, Parent, Index, Rect(X, Y, X + Width, Y + 21));
@@ -22,19 +22,21 @@ void DrawComboBox(int32_t Index, std::string_view Name, std::string_view Parent,
     DrawText(X + 4, Y + 3, FitText(Caption, Width - 20, true, font), font);
 }
 
-void DrawComboList(int32_t Index, std::string_view Name, std::string_view Parent, int32_t X, int32_t Y, int32_t,
-                   std::string_view, const std::vector<std::string>& Items, bool Checked, int32_t Position,
-                   int32_t Width, int32_t) {
+void DrawComboList(int32_t Index, std::string_view Name, std::string_view Parent, int32_t X, int32_t Y,
+                   int32_t, std::string_view, const std::vector<std::string>& Items, bool Checked,
+                   int32_t Position, int32_t Width, int32_t) {
     if (!Checked || Items.empty()) return;
     const int32_t h = 14 * static_cast<int32_t>(Items.size());
     const int32_t top = (Y + 21 + h > DrawTarget().Height()) ? Y - h : Y + 22;
     DrawListRows(Index, Name, Parent, X, top, Width, h, Items, Position, true);
 }
 
-void DrawListRows(int32_t Index, std::string_view Name, std::string_view Parent, int32_t X, int32_t Y, int32_t Width,
-                  int32_t Height, const std::vector<std::string>& Items, int32_t Position, bool KeepOnScreen) {
+void DrawListRows(int32_t Index, std::string_view Name, std::string_view Parent, int32_t X, int32_t Y,
+                  int32_t Width, int32_t Height, const std::vector<std::string>& Items, int32_t Position,
+                  bool KeepOnScreen) {
     int32_t wide = Width;
-    for (const std::string& item : Items) wide = std::max(wide, GetTextWidth(item, 6) + 8);
+    for (const std::string& item : Items)
+        wide = std::max(wide, GetTextWidth(item, 6) + 8);
     // Near the right edge the list keeps the box's right edge.
     if (KeepOnScreen && X + wide > DrawTarget().Width()) X = X + Width - wide;
     TDrawBatch batch;
@@ -53,7 +55,8 @@ void DrawListRows(int32_t Index, std::string_view Name, std::string_view Parent,
     DrawImage(X + wide - 16, Y, 21, 0, 255);
     DrawImage(X + wide - 16, Y + Height - 1, 24, 0, 255);
     if (Position != -1) {
-        for (int32_t i = 0; i < wide / 16; ++i) DrawImage(X + 16 * i, Y + 14 * Position, 25, 0, 255);
+        for (int32_t i = 0; i < wide / 16; ++i)
+            DrawImage(X + 16 * i, Y + 14 * Position, 25, 0, 255);
         DrawImage(X + wide - 16, Y + 14 * Position, 25, 0, 255);
     }
     const std::string rowPrefix = std::string(Name) + kListRowSuffix;
@@ -80,9 +83,9 @@ TScrollGeometry ScrollGeometry(int32_t Length, int32_t Position, int32_t Min, in
     return g;
 }
 
-void DrawScrollBar(int32_t Index, std::string_view Name, std::string_view Parent, int32_t X, int32_t Y, int32_t L,
-                   bool Vertical, int32_t Position, int32_t Min, int32_t Max, int32_t PageSize, int32_t MinusState,
-                   int32_t PlusState, int32_t ThumbState) {
+void DrawScrollBar(int32_t Index, std::string_view Name, std::string_view Parent, int32_t X, int32_t Y,
+                   int32_t L, bool Vertical, int32_t Position, int32_t Min, int32_t Max, int32_t PageSize,
+                   int32_t MinusState, int32_t PlusState, int32_t ThumbState) {
     const int32_t v = Vertical ? 1 : 0;
     auto state = [](int32_t s) { return (s >= 0 && s <= 3) ? s : 0; };
     // Along-axis span [a, b) of the bar as a rectangle 15 across.
@@ -101,7 +104,8 @@ void DrawScrollBar(int32_t Index, std::string_view Name, std::string_view Parent
     const int32_t inner = L - 30;
     const int32_t track = Vertical ? 29 : 30;
     if (inner > 0) {
-        for (int32_t i = 0; i < inner / 16; ++i) at(15 + 16 * i, track, 0);
+        for (int32_t i = 0; i < inner / 16; ++i)
+            at(15 + 16 * i, track, 0);
         at(L - 15 - 16, track, 0);
     }
     const TScrollGeometry g = ScrollGeometry(L, Position, Min, Max, PageSize);
@@ -113,7 +117,8 @@ void DrawScrollBar(int32_t Index, std::string_view Name, std::string_view Parent
     const int32_t group = ThumbState == 2 ? 1 : (ThumbState == 3 ? 2 : 0);
     const int32_t thumb = Vertical ? 31 : 33;
     at(ts, thumb, 3 * group);
-    for (int32_t i = 1; i <= t / 2 - 1; ++i) at(ts + 2 * i, thumb, 3 * group + 1);
+    for (int32_t i = 1; i <= t / 2 - 1; ++i)
+        at(ts + 2 * i, thumb, 3 * group + 1);
     at(ts + t - 2, thumb, 3 * group + 2);
 }
 

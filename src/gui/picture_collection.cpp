@@ -18,7 +18,8 @@ namespace {
 constexpr uint32_t kVersion = 1;
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
 struct Reader {
@@ -67,7 +68,9 @@ std::vector<uint8_t> TPictureList::Serialize() const {
 }
 
 void TPictureList::Deserialize(const std::vector<uint8_t>& bytes, const std::string& name) {
-    auto fail = [&](const std::string& why) -> void { throw GameError("Damaged picture file " + name + ": " + why); };
+    auto fail = [&](const std::string& why) -> void {
+        throw GameError("Damaged picture file " + name + ": " + why);
+    };
     Reader r{bytes};
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "KGFX", 4) != 0) fail("not a picture collection");
     r.pos = 4;
@@ -117,7 +120,11 @@ void TPictureList::SaveToFile(const std::string& path) const {
     WriteFileAtomic(path, bytes.data(), bytes.size());
 }
 
-TPicture& TPictureList::Item(int32_t index) { return At(Items, index); }
-const TPicture& TPictureList::Item(int32_t index) const { return At(Items, index); }
+TPicture& TPictureList::Item(int32_t index) {
+    return At(Items, index);
+}
+const TPicture& TPictureList::Item(int32_t index) const {
+    return At(Items, index);
+}
 
 } // namespace kv

@@ -11,10 +11,14 @@ namespace {
 plat::Draw2D* target = nullptr;
 int batchDepth = 0;
 
-plat::Rect2D ToRect2D(const TRect& r) { return plat::Rect2D{r.Left, r.Top, r.Right, r.Bottom}; }
+plat::Rect2D ToRect2D(const TRect& r) {
+    return plat::Rect2D{r.Left, r.Top, r.Right, r.Bottom};
+}
 
 // The hardware drawer's texture-coordinate rule follows the graphic-card optimisation.
-plat::TexRule HardwareRule() { return Settings.NVidiaMode ? plat::TexRule::Corner : plat::TexRule::Centre; }
+plat::TexRule HardwareRule() {
+    return Settings.NVidiaMode ? plat::TexRule::Corner : plat::TexRule::Centre;
+}
 
 void Send(const TRect& rect, int32_t image, int32_t pattern, TDrawPath path, int32_t alpha) {
     const TPicture& pic = SystemGFX.Item(image);
@@ -42,14 +46,18 @@ TDrawPath PathFor(int32_t alpha) {
 
 } // namespace
 
-plat::Draw2D& DrawTarget() { return target ? *target : plat::BackBuffer2D(); }
+plat::Draw2D& DrawTarget() {
+    return target ? *target : plat::BackBuffer2D();
+}
 
 void SetDrawTarget(plat::Draw2D* t) {
     DrawTarget().Flush();
     target = t;
 }
 
-TDrawBatch::TDrawBatch() { ++batchDepth; }
+TDrawBatch::TDrawBatch() {
+    ++batchDepth;
+}
 TDrawBatch::~TDrawBatch() {
     if (--batchDepth == 0) DrawTarget().Flush();
 }
@@ -89,7 +97,8 @@ void DrawImagePath(const TRect& R, int32_t Image, int32_t Pattern, TDrawPath pat
     Send(R, Image, Pattern, path, Alpha);
 }
 
-void DrawImageRotated(int32_t CX, int32_t CY, int32_t Image, int32_t Pattern, int32_t W, int32_t H, int32_t Angle255) {
+void DrawImageRotated(int32_t CX, int32_t CY, int32_t Image, int32_t Pattern, int32_t W, int32_t H,
+                      int32_t Angle255) {
     const TPicture& pic = SystemGFX.Item(Image);
     plat::Rect2D src;
     if (!PatternRect(pic, Pattern, src)) return;
@@ -110,7 +119,9 @@ void FillRect2D(const TRect& R, uint32_t Rgb) {
     DrawTarget().FillRect(ToRect2D(R), Rgb);
 }
 
-uint32_t ReadPixelBGR(int32_t X, int32_t Y) { return DrawTarget().ReadPixelBGR(X, Y); }
+uint32_t ReadPixelBGR(int32_t X, int32_t Y) {
+    return DrawTarget().ReadPixelBGR(X, Y);
+}
 
 void DrawPictureOnto(TPicture& Target, const TRect& R, const TPicture& Source, int32_t Pattern) {
     plat::Rect2D src;

@@ -19,7 +19,7 @@ enum class TDrawPath : uint8_t { Plain, Hardware, Blend };
 struct TPictureDraw {
     int32_t Image = 0;
     int32_t Pattern = 0;
-    TRect Rect;     // right and bottom exclusive
+    TRect Rect; // right and bottom exclusive
     int32_t Alpha = 255;
     TDrawPath Path = TDrawPath::Plain;
     friend bool operator==(const TPictureDraw&, const TPictureDraw&) = default;
@@ -49,7 +49,8 @@ void DrawImageRect(const TRect& Rect, int32_t Image, int32_t Pattern, int32_t Al
 void DrawImagePath(const TRect& Rect, int32_t Image, int32_t Pattern, TDrawPath path, int32_t Alpha = 255);
 // Pattern scaled into a W x H box centred on (CX, CY), turned by Angle255 (255 per full turn, clockwise
 // for a growing angle), colour-keyed.
-void DrawImageRotated(int32_t CX, int32_t CY, int32_t Image, int32_t Pattern, int32_t W, int32_t H, int32_t Angle255);
+void DrawImageRotated(int32_t CX, int32_t CY, int32_t Image, int32_t Pattern, int32_t W, int32_t H,
+                      int32_t Angle255);
 // Pattern stretched into Rect, showing only what lies inside Clip.
 void DrawImageClipped(const TRect& Rect, int32_t Image, int32_t Pattern, const TRect& Clip);
 void FillRect2D(const TRect& Rect, uint32_t Rgb);

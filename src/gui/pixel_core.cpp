@@ -8,14 +8,17 @@ namespace kv {
 
 TPixelCore PixelCore;
 
-void ResetPixelCore() { PixelCore = TPixelCore(); }
+void ResetPixelCore() {
+    PixelCore = TPixelCore();
+}
 
 namespace {
 
 int32_t lockedBytes = 0; // size of the locked block, for debug checks only
 
 template <int Bytes> inline uint8_t* PixelAt(int32_t x, int32_t y) {
-    uint8_t* p = PixelCore.Address + static_cast<std::ptrdiff_t>(x) * Bytes + static_cast<std::ptrdiff_t>(y) * PixelCore.Pitch;
+    uint8_t* p = PixelCore.Address + static_cast<std::ptrdiff_t>(x) * Bytes +
+                 static_cast<std::ptrdiff_t>(y) * PixelCore.Pitch;
     assert(p >= PixelCore.Address && p + Bytes <= PixelCore.Address + lockedBytes);
     return p;
 }
@@ -104,36 +107,74 @@ template <int Bytes> void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, u
 
 int32_t BytesPerPixel(int32_t bitCount) {
     switch (bitCount) {
-    case 8: return 1;
-    case 16: return 2;
-    case 24: return 3;
-    case 32: return 4;
-    default: return 0;
+    case 8:
+        return 1;
+    case 16:
+        return 2;
+    case 24:
+        return 3;
+    case 32:
+        return 4;
+    default:
+        return 0;
     }
 }
 
 } // namespace
 
-void PutPixel8(int32_t X, int32_t Y, uint32_t C) { Put<1>(X, Y, C); }
-void PutPixel16(int32_t X, int32_t Y, uint32_t C) { Put<2>(X, Y, C); }
-void PutPixel24(int32_t X, int32_t Y, uint32_t C) { Put<3>(X, Y, C); }
-void PutPixel32(int32_t X, int32_t Y, uint32_t C) { Put<4>(X, Y, C); }
-int32_t GetPixel8(int32_t X, int32_t Y) { return Get<1>(X, Y); }
-int32_t GetPixel16(int32_t X, int32_t Y) { return Get<2>(X, Y); }
-int32_t GetPixel24(int32_t X, int32_t Y) { return Get<3>(X, Y); }
-int32_t GetPixel32(int32_t X, int32_t Y) { return Get<4>(X, Y); }
-void DrawLine8(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint32_t C) { Line<1>(X1, Y1, X2, Y2, C); }
-void DrawLine16(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint32_t C) { Line<2>(X1, Y1, X2, Y2, C); }
-void DrawLine24(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint32_t C) { Line<3>(X1, Y1, X2, Y2, C); }
-void DrawLine32(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint32_t C) { Line<4>(X1, Y1, X2, Y2, C); }
+void PutPixel8(int32_t X, int32_t Y, uint32_t C) {
+    Put<1>(X, Y, C);
+}
+void PutPixel16(int32_t X, int32_t Y, uint32_t C) {
+    Put<2>(X, Y, C);
+}
+void PutPixel24(int32_t X, int32_t Y, uint32_t C) {
+    Put<3>(X, Y, C);
+}
+void PutPixel32(int32_t X, int32_t Y, uint32_t C) {
+    Put<4>(X, Y, C);
+}
+int32_t GetPixel8(int32_t X, int32_t Y) {
+    return Get<1>(X, Y);
+}
+int32_t GetPixel16(int32_t X, int32_t Y) {
+    return Get<2>(X, Y);
+}
+int32_t GetPixel24(int32_t X, int32_t Y) {
+    return Get<3>(X, Y);
+}
+int32_t GetPixel32(int32_t X, int32_t Y) {
+    return Get<4>(X, Y);
+}
+void DrawLine8(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint32_t C) {
+    Line<1>(X1, Y1, X2, Y2, C);
+}
+void DrawLine16(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint32_t C) {
+    Line<2>(X1, Y1, X2, Y2, C);
+}
+void DrawLine24(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint32_t C) {
+    Line<3>(X1, Y1, X2, Y2, C);
+}
+void DrawLine32(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint32_t C) {
+    Line<4>(X1, Y1, X2, Y2, C);
+}
 
 void SelectPixelRoutines(int32_t BitCount) {
     switch (BitCount) {
-    case 8: PixelCore.PutPixel = PutPixel8, PixelCore.GetPixel = GetPixel8, PixelCore.DrawLine = DrawLine8; break;
-    case 16: PixelCore.PutPixel = PutPixel16, PixelCore.GetPixel = GetPixel16, PixelCore.DrawLine = DrawLine16; break;
-    case 24: PixelCore.PutPixel = PutPixel24, PixelCore.GetPixel = GetPixel24, PixelCore.DrawLine = DrawLine24; break;
-    case 32: PixelCore.PutPixel = PutPixel32, PixelCore.GetPixel = GetPixel32, PixelCore.DrawLine = DrawLine32; break;
-    default: break;
+    case 8:
+        PixelCore.PutPixel = PutPixel8, PixelCore.GetPixel = GetPixel8, PixelCore.DrawLine = DrawLine8;
+        break;
+    case 16:
+        PixelCore.PutPixel = PutPixel16, PixelCore.GetPixel = GetPixel16, PixelCore.DrawLine = DrawLine16;
+        break;
+    case 24:
+        PixelCore.PutPixel = PutPixel24, PixelCore.GetPixel = GetPixel24, PixelCore.DrawLine = DrawLine24;
+        break;
+    case 32:
+        PixelCore.PutPixel = PutPixel32, PixelCore.GetPixel = GetPixel32, PixelCore.DrawLine = DrawLine32;
+        break;
+    default:
+        break;
     }
 }
 
@@ -151,18 +192,31 @@ bool LockSurface(TPixelSurface& S, int32_t BitCount) {
 
 void UnlockSurface(TPixelSurface&) {}
 
-void BeginPixelAccess(TPixelSurface& S) { LockSurface(S, S.BitCount); }
-void EndPixelAccess(TPixelSurface& S) { UnlockSurface(S); }
+void BeginPixelAccess(TPixelSurface& S) {
+    LockSurface(S, S.BitCount);
+}
+void EndPixelAccess(TPixelSurface& S) {
+    UnlockSurface(S);
+}
 
 void PutPixelValue(TPixelSurface& S, int32_t X, int32_t Y, uint32_t Colour) {
     if (X < 0 || Y < 0 || X > S.Width - 1 || Y > S.Height - 1) return;
     if (!PixelCore.Address) return;
     switch (S.BitCount) {
-    case 8: PutPixel8(X, Y, Colour); break;
-    case 16: PutPixel16(X, Y, Colour); break;
-    case 24: PutPixel24(X, Y, Colour); break;
-    case 32: PutPixel32(X, Y, Colour); break;
-    default: break;
+    case 8:
+        PutPixel8(X, Y, Colour);
+        break;
+    case 16:
+        PutPixel16(X, Y, Colour);
+        break;
+    case 24:
+        PutPixel24(X, Y, Colour);
+        break;
+    case 32:
+        PutPixel32(X, Y, Colour);
+        break;
+    default:
+        break;
     }
 }
 

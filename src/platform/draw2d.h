@@ -48,7 +48,9 @@ inline int32_t SampleIndex(int32_t i, int32_t srcLen, int32_t dstLen, TexRule ru
     return static_cast<int32_t>((int64_t(2) * i * (srcLen - 1) + (dstLen - 1)) / (int64_t(2) * (dstLen - 1)));
 }
 
-inline uint32_t BlendChannel(uint32_t s, uint32_t d, uint32_t a) { return (s * a + d * (255 - a) + 127) / 255; }
+inline uint32_t BlendChannel(uint32_t s, uint32_t d, uint32_t a) {
+    return (s * a + d * (255 - a) + 127) / 255;
+}
 
 // An 8-bit coverage mask; its top left pixel lands at (x + Left, y + Top).
 struct Coverage {
@@ -64,7 +66,8 @@ class Draw2D {
     virtual int32_t Height() const = 0;
     // The source rectangle of the picture (must lie inside it) into the destination rectangle;
     // alpha 255 copies, below blends.
-    virtual void Blit(const Picture2D& pic, const Rect2D& src, const Rect2D& dst, int32_t alpha, TexRule rule) = 0;
+    virtual void Blit(const Picture2D& pic, const Rect2D& src, const Rect2D& dst, int32_t alpha,
+                      TexRule rule) = 0;
     // The source rectangle scaled into a w x h box centred on (cx, cy) and turned by angle255 units
     // of 255 per full turn, clockwise on the screen for a growing angle.
     virtual void BlitRotated(const Picture2D& pic, const Rect2D& src, int32_t cx, int32_t cy, int32_t w,
@@ -87,7 +90,8 @@ class CpuDraw2D : public Draw2D {
     CpuDraw2D(uint32_t* pixels, int32_t width, int32_t height) : CpuDraw2D(pixels, width, height, width) {}
     int32_t Width() const override { return width_; }
     int32_t Height() const override { return height_; }
-    void Blit(const Picture2D& pic, const Rect2D& src, const Rect2D& dst, int32_t alpha, TexRule rule) override;
+    void Blit(const Picture2D& pic, const Rect2D& src, const Rect2D& dst, int32_t alpha,
+              TexRule rule) override;
     void BlitRotated(const Picture2D& pic, const Rect2D& src, int32_t cx, int32_t cy, int32_t w, int32_t h,
                      int32_t angle255) override;
     void FillRect(const Rect2D& r, uint32_t rgb) override;

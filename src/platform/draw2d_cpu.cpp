@@ -18,8 +18,8 @@ bool SourceInside(const Picture2D& pic, const Rect2D& src) {
 }
 
 inline uint32_t Blend(uint32_t s, uint32_t d, uint32_t a) {
-    return (BlendChannel(s >> 16 & 255, d >> 16 & 255, a) << 16) | (BlendChannel(s >> 8 & 255, d >> 8 & 255, a) << 8) |
-           BlendChannel(s & 255, d & 255, a);
+    return (BlendChannel(s >> 16 & 255, d >> 16 & 255, a) << 16) |
+           (BlendChannel(s >> 8 & 255, d >> 8 & 255, a) << 8) | BlendChannel(s & 255, d & 255, a);
 }
 
 } // namespace
@@ -27,13 +27,16 @@ inline uint32_t Blend(uint32_t s, uint32_t d, uint32_t a) {
 CpuDraw2D::CpuDraw2D(uint32_t* pixels, int32_t width, int32_t height, int32_t pitch)
     : pixels_(pixels), width_(width), height_(height), pitch_(pitch), clip_{0, 0, width, height} {}
 
-Rect2D CpuDraw2D::Visible(const Rect2D& r) const { return Intersect(Intersect(r, clip_), Rect2D{0, 0, width_, height_}); }
+Rect2D CpuDraw2D::Visible(const Rect2D& r) const {
+    return Intersect(Intersect(r, clip_), Rect2D{0, 0, width_, height_});
+}
 
 void CpuDraw2D::SetClip(const Rect2D* clip) {
     clip_ = clip ? Intersect(*clip, Rect2D{0, 0, width_, height_}) : Rect2D{0, 0, width_, height_};
 }
 
-void CpuDraw2D::Blit(const Picture2D& pic, const Rect2D& src, const Rect2D& dst, int32_t alpha, TexRule rule) {
+void CpuDraw2D::Blit(const Picture2D& pic, const Rect2D& src, const Rect2D& dst, int32_t alpha,
+                     TexRule rule) {
     if (!SourceInside(pic, src) || dst.Empty() || alpha <= 0) return;
     Rect2D v = Visible(dst);
     if (v.Empty()) return;
@@ -58,12 +61,13 @@ void CpuDraw2D::Blit(const Picture2D& pic, const Rect2D& src, const Rect2D& dst,
     }
 }
 
-void CpuDraw2D::BlitRotated(const Picture2D& pic, const Rect2D& src, int32_t cx, int32_t cy, int32_t w, int32_t h,
-                            int32_t angle255) {
+void CpuDraw2D::BlitRotated(const Picture2D& pic, const Rect2D& src, int32_t cx, int32_t cy, int32_t w,
+                            int32_t h, int32_t angle255) {
     if (!SourceInside(pic, src) || w <= 0 || h <= 0) return;
     const double theta = angle255 * (2.0 * M_PI / 255.0);
     const double c = std::cos(theta), s = std::sin(theta);
-    const int32_t radius = static_cast<int32_t>(std::ceil(std::sqrt(double(w) * w + double(h) * h) / 2.0)) + 1;
+    const int32_t radius =
+        static_cast<int32_t>(std::ceil(std::sqrt(double(w) * w + double(h) * h) / 2.0)) + 1;
     Rect2D v = Visible(Rect2D{cx - radius, cy - radius, cx + radius + 1, cy + radius + 1});
     const uint32_t key = pic.TransparentColor & 0xFFFFFFu;
     for (int32_t y = v.Top; y < v.Bottom; ++y) {
@@ -72,8 +76,10 @@ void CpuDraw2D::BlitRotated(const Picture2D& pic, const Rect2D& src, int32_t cx,
             const double bx = dx * c + dy * s + w / 2.0;
             const double by = -dx * s + dy * c + h / 2.0;
             if (bx < 0 || by < 0 || bx >= w || by >= h) continue;
-            const int32_t sx = src.Left + std::min(src.Width() - 1, static_cast<int32_t>(bx * src.Width() / w));
-            const int32_t sy = src.Top + std::min(src.Height() - 1, static_cast<int32_t>(by * src.Height() / h));
+            const int32_t sx =
+                src.Left + std::min(src.Width() - 1, static_cast<int32_t>(bx * src.Width() / w));
+            const int32_t sy =
+                src.Top + std::min(src.Height() - 1, static_cast<int32_t>(by * src.Height() / h));
             const uint32_t p = pic.Pixels[static_cast<std::size_t>(sy) * pic.Width + sx] & 0xFFFFFFu;
             if (pic.Transparent && p == key) continue;
             pixels_[static_cast<std::size_t>(y) * pitch_ + x] = p;
@@ -89,7 +95,8 @@ void CpuDraw2D::FillRect(const Rect2D& r, uint32_t rgb) {
 }
 
 void CpuDraw2D::DrawCoverage(const Coverage& mask, int32_t x, int32_t y, uint32_t rgb) {
-    if (mask.Width <= 0 || mask.Height <= 0 || mask.Alpha.size() < std::size_t(mask.Width) * mask.Height) return;
+    if (mask.Width <= 0 || mask.Height <= 0 || mask.Alpha.size() < std::size_t(mask.Width) * mask.Height)
+        return;
     const Rect2D box{x + mask.Left, y + mask.Top, x + mask.Left + mask.Width, y + mask.Top + mask.Height};
     Rect2D v = Visible(box);
     for (int32_t py = v.Top; py < v.Bottom; ++py) {

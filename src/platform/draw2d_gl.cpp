@@ -168,22 +168,26 @@ class GlDraw2D : public Draw2D {
     int32_t Width() const override { return Display::Get().Width(); }
     int32_t Height() const override { return Display::Get().Height(); }
 
-    void Blit(const Picture2D& pic, const Rect2D& src, const Rect2D& dst, int32_t alpha, TexRule rule) override {
+    void Blit(const Picture2D& pic, const Rect2D& src, const Rect2D& dst, int32_t alpha,
+              TexRule rule) override {
         if (!Ready() || !pic.Pixels || src.Empty() || dst.Empty() || alpha <= 0) return;
         if (src.Left < 0 || src.Top < 0 || src.Right > pic.Width || src.Bottom > pic.Height) return;
         const int32_t slot = UseTexture(TextureFor(pic));
         // Opaque unscaled patterns along a row (text, frame edges) go out as one rectangle.
         const bool runnable = alpha >= 255 && src.Width() == dst.Width() && src.Height() == dst.Height();
         if (runnable && run_.open && slot == run_.slot && dst.Top == run_.top && dst.Bottom == run_.bottom &&
-            dst.Width() == run_.width && dst.Left >= run_.lastX && dst.Left <= run_.right && run_.count < 1024) {
+            dst.Width() == run_.width && dst.Left >= run_.lastX && dst.Left <= run_.right &&
+            run_.count < 1024) {
             AppendRun(dst.Left, src);
             return;
         }
         CloseRun();
         if (runnable) {
             if (runData_.size() / 2 + 1024 > kMaxRunEntries) Flush();
-            run_ = Run{true, slot, dst.Top, dst.Bottom, dst.Width(), dst.Left, dst.Right, dst.Left,
-                       static_cast<int32_t>(runData_.size() / 2), 0, src};
+            run_ = Run{true,       slot,        dst.Top,
+                       dst.Bottom, dst.Width(), dst.Left,
+                       dst.Right,  dst.Left,    static_cast<int32_t>(runData_.size() / 2),
+                       0,          src};
             AppendRun(dst.Left, src);
             return;
         }
@@ -199,7 +203,8 @@ class GlDraw2D : public Draw2D {
         if (src.Left < 0 || src.Top < 0 || src.Right > pic.Width || src.Bottom > pic.Height) return;
         CloseRun();
         const int32_t slot = UseTexture(TextureFor(pic));
-        const int32_t radius = static_cast<int32_t>(std::ceil(std::sqrt(double(w) * w + double(h) * h) / 2.0)) + 1;
+        const int32_t radius =
+            static_cast<int32_t>(std::ceil(std::sqrt(double(w) * w + double(h) * h) / 2.0)) + 1;
         if (w > 32767 || h > 32767) return;
         Vertex v{};
         SetSrc(v, src);
@@ -226,7 +231,8 @@ class GlDraw2D : public Draw2D {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, coverageTex_);
         UnpackDefaults(1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, mask.Width, mask.Height, 0, GL_RED, GL_UNSIGNED_BYTE, mask.Alpha.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, mask.Width, mask.Height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     mask.Alpha.data());
         TexParams();
         const int32_t slot = UseTexture(coverageTex_);
         const Rect2D box{x + mask.Left, y + mask.Top, x + mask.Left + mask.Width, y + mask.Top + mask.Height};
@@ -293,7 +299,8 @@ class GlDraw2D : public Draw2D {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         if (clipOn_) {
             glEnable(GL_SCISSOR_TEST);
-            const int32_t w = std::max(0, clip_.Right - clip_.Left), h = std::max(0, clip_.Bottom - clip_.Top);
+            const int32_t w = std::max(0, clip_.Right - clip_.Left),
+                          h = std::max(0, clip_.Bottom - clip_.Top);
             glScissor(clip_.Left, d.Height() - clip_.Top - h, w, h);
         } else {
             glDisable(GL_SCISSOR_TEST);
@@ -310,14 +317,15 @@ class GlDraw2D : public Draw2D {
         glBindSampler(kRunUnit, 0);
         glBindTexture(GL_TEXTURE_BUFFER, runTex_);
         glBindBuffer(GL_TEXTURE_BUFFER, runBuffer_);
-        glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(std::max<std::size_t>(runData_.size(), 2) * 4),
+        glBufferData(GL_TEXTURE_BUFFER,
+                     static_cast<GLsizeiptr>(std::max<std::size_t>(runData_.size(), 2) * 4),
                      runData_.empty() ? nullptr : runData_.data(), GL_STREAM_DRAW);
         glTexBuffer(GL_TEXTURE_BUFFER, GL_RG32I, runBuffer_);
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(vao_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                     vertices_.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
         glBindVertexArray(0);
         ++drawCalls_;
@@ -411,13 +419,14 @@ class GlDraw2D : public Draw2D {
         if (textures_.size() > kMaxTextures && !textures_.count(pic.Id ? pic.Id : pic.Pixels)) {
             // Reloaded picture lists leave textures of pictures that are gone: start afresh.
             Flush();
-            for (auto& entry : textures_) glDeleteTextures(1, &entry.second.Name);
+            for (auto& entry : textures_)
+                glDeleteTextures(1, &entry.second.Name);
             textures_.clear();
         }
         Texture& t = textures_[pic.Id ? pic.Id : pic.Pixels];
-        const bool stale = !t.Name || t.Revision != pic.Revision || t.Pixels != pic.Pixels || t.Width != pic.Width ||
-                           t.Height != pic.Height || t.Transparent != pic.Transparent ||
-                           t.Key != (pic.TransparentColor & 0xFFFFFFu);
+        const bool stale = !t.Name || t.Revision != pic.Revision || t.Pixels != pic.Pixels ||
+                           t.Width != pic.Width || t.Height != pic.Height ||
+                           t.Transparent != pic.Transparent || t.Key != (pic.TransparentColor & 0xFFFFFFu);
         if (!stale) return t.Name;
         if (std::find(slots_, slots_ + slotCount_, t.Name) != slots_ + slotCount_)
             Flush(); // queued quads still need the old pixels
@@ -434,7 +443,8 @@ class GlDraw2D : public Draw2D {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, t.Name);
         UnpackDefaults(4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pic.Width, pic.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload_.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pic.Width, pic.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     upload_.data());
         TexParams();
         t.Revision = pic.Revision;
         t.Pixels = pic.Pixels;
@@ -488,7 +498,8 @@ class GlDraw2D : public Draw2D {
         v.Quad[1] = static_cast<int16_t>(r.Top);
         v.Quad[2] = static_cast<int16_t>(r.Right);
         v.Quad[3] = static_cast<int16_t>(r.Bottom);
-        for (int i = 0; i < 3; ++i) vertices_.push_back(v);
+        for (int i = 0; i < 3; ++i)
+            vertices_.push_back(v);
     }
 
     void* context_ = nullptr;
@@ -519,7 +530,11 @@ GlDraw2D& Instance() {
 
 } // namespace
 
-Draw2D& BackBuffer2D() { return Instance(); }
-uint64_t BackBuffer2DDrawCalls() { return Instance().DrawCalls(); }
+Draw2D& BackBuffer2D() {
+    return Instance();
+}
+uint64_t BackBuffer2DDrawCalls() {
+    return Instance().DrawCalls();
+}
 
 } // namespace plat

@@ -14,9 +14,10 @@ namespace plat {
 
 namespace {
 
-const char32_t kHigh[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-                            0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                            0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+const char32_t kHigh[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                            0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
 
 const char* kFallbackFamily = "DejaVu Sans";
 const char* kFallbackFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -46,7 +47,7 @@ std::string Lookup(const std::string& family) {
 
 struct FaceCache {
     FT_Library library = nullptr;
-    std::map<std::string, FT_Face> faces; // by file
+    std::map<std::string, FT_Face> faces;     // by file
     std::map<std::string, std::string> files; // by family
     ~FaceCache() {
         for (auto& f : faces)
@@ -77,7 +78,9 @@ FT_Face FaceFor(const std::string& family) {
 
 } // namespace
 
-char32_t Cp1252ToUnicode(unsigned char c) { return (c >= 0x80 && c < 0xA0) ? kHigh[c - 0x80] : char32_t(c); }
+char32_t Cp1252ToUnicode(unsigned char c) {
+    return (c >= 0x80 && c < 0xA0) ? kHigh[c - 0x80] : char32_t(c);
+}
 
 std::string ResolveFontFile(const std::string& family) {
     std::string file = Lookup(family);
@@ -91,7 +94,8 @@ std::string ResolveFontFile(const std::string& family) {
     return file;
 }
 
-bool RenderTrueType(const std::string& family, int points, std::string_view text, Coverage& out, int* advance) {
+bool RenderTrueType(const std::string& family, int points, std::string_view text, Coverage& out,
+                    int* advance) {
     out = Coverage{};
     if (advance) *advance = 0;
     FT_Face face = FaceFor(family);
@@ -110,12 +114,16 @@ bool RenderTrueType(const std::string& family, int points, std::string_view text
         if (FT_Load_Char(face, Cp1252ToUnicode(ch), FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) continue;
         FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bm = slot->bitmap;
-        Glyph g{pen + slot->bitmap_left, ascender - slot->bitmap_top, static_cast<int>(bm.width),
-                static_cast<int>(bm.rows), {}};
+        Glyph g{pen + slot->bitmap_left,
+                ascender - slot->bitmap_top,
+                static_cast<int>(bm.width),
+                static_cast<int>(bm.rows),
+                {}};
         if (g.w > 0 && g.h > 0 && bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
             g.bits.resize(std::size_t(g.w) * g.h);
             for (int r = 0; r < g.h; ++r)
-                std::copy_n(bm.buffer + std::ptrdiff_t(r) * bm.pitch, g.w, g.bits.data() + std::size_t(r) * g.w);
+                std::copy_n(bm.buffer + std::ptrdiff_t(r) * bm.pitch, g.w,
+                            g.bits.data() + std::size_t(r) * g.w);
             if (!any) {
                 left = g.x;
                 top = g.y;

@@ -18,7 +18,8 @@ class EditBox : public ::testing::Test {
     void SetUp() override {
         ResetGuiWorld();
         SetUniformAdvances(10);
-        for (int32_t k = 0; k <= 500; ++k) KeyTable.Keys[k].KeyName = "[NOT DEFINED]";
+        for (int32_t k = 0; k <= 500; ++k)
+            KeyTable.Keys[k].KeyName = "[NOT DEFINED]";
         for (int32_t k = 65; k <= 90; ++k) {
             KeyTable.Keys[k].KeyChar = std::string(1, char(k));
             KeyTable.Keys[k].KeyName = std::string(1, char(k));
@@ -51,23 +52,25 @@ TEST_F(EditBox, KeysEditTheFocusedBoxOncePerKeyDown) {
         int32_t caretAfter;
     };
     const Case cases[] = {
-        {"ABC", 0, {8}, "ABC", 0},         // backspace at the start
-        {"ABC", 3, {46}, "ABC", 3},        // delete at the end
-        {"ABC", 1, {46}, "AC", 1},         // delete after the caret
-        {"ABC", 2, {8}, "AC", 1},          // backspace before it
-        {"ABC", 1, {37}, "ABC", 0},        // left, not below 0
-        {"ABC", 3, {39}, "ABC", 3},        // right, not past the end
-        {"ABCDEF", 4, {36}, "ABCDEF", 0},  // home
-        {"ABC", 0, {35}, "ABC", 3},        // end
-        {"AC", 1, {66}, "ABC", 2},         // typed at the caret
+        {"ABC", 0, {8}, "ABC", 0},        // backspace at the start
+        {"ABC", 3, {46}, "ABC", 3},       // delete at the end
+        {"ABC", 1, {46}, "AC", 1},        // delete after the caret
+        {"ABC", 2, {8}, "AC", 1},         // backspace before it
+        {"ABC", 1, {37}, "ABC", 0},       // left, not below 0
+        {"ABC", 3, {39}, "ABC", 3},       // right, not past the end
+        {"ABCDEF", 4, {36}, "ABCDEF", 0}, // home
+        {"ABC", 0, {35}, "ABC", 3},       // end
+        {"AC", 1, {66}, "ABC", 2},        // typed at the caret
     };
     for (const Case& c : cases) {
         Focus(c.text, c.caret);
-        for (int32_t k : c.keys) Press(k);
+        for (int32_t k : c.keys)
+            Press(k);
         ProcessGUI();
         EXPECT_EQ(Box().Caption, c.after) << c.text << " " << c.keys[0];
         EXPECT_EQ(Box().Position, c.caretAfter) << c.text << " " << c.keys[0];
-        for (int32_t k : c.keys) EXPECT_FALSE(KeyTable.Keys[k].Down);
+        for (int32_t k : c.keys)
+            EXPECT_FALSE(KeyTable.Keys[k].Down);
         ProcessGUI(); // the key acted once
         EXPECT_EQ(Box().Caption, c.after);
     }
@@ -164,9 +167,11 @@ TEST_F(EditBox, AFocusWithoutItsBoxEatsNoGameKeys) {
     DestroyGUIObject("NAME");
     EXPECT_TRUE(InputState.FocusedEdit.Empty());
     InputState.FocusedEdit = "GONE"; // however it came to be
-    for (int32_t k : {37, 39, 84, 13}) Press(k);
+    for (int32_t k : {37, 39, 84, 13})
+        Press(k);
     ProcessGUI();
-    for (int32_t k : {37, 39, 84, 13}) EXPECT_TRUE(KeyTable.Keys[k].Down) << k;
+    for (int32_t k : {37, 39, 84, 13})
+        EXPECT_TRUE(KeyTable.Keys[k].Down) << k;
 }
 
 TEST_F(EditBox, KeyNamesAndTypedCharacters) {

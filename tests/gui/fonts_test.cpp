@@ -27,7 +27,8 @@ class Fonts : public ::testing::Test {
 
 std::string TextOf(const std::vector<TPictureDraw>& draws) {
     std::string s;
-    for (const TPictureDraw& d : draws) s += static_cast<char>(d.Pattern);
+    for (const TPictureDraw& d : draws)
+        s += static_cast<char>(d.Pattern);
     return s;
 }
 
@@ -113,7 +114,8 @@ TEST_F(Fonts, BothTextSettingsSendFontsZeroToSevenExceptFourAndFiveToTrueType) {
         EXPECT_EQ(UsesTrueType(c.font), c.trueType) << c.font;
         EXPECT_EQ(log.Draws.empty(), c.trueType) << c.font;
         int changed = 0;
-        for (uint32_t p : canvas.Pixels) changed += p != 0x404040;
+        for (uint32_t p : canvas.Pixels)
+            changed += p != 0x404040;
         EXPECT_GT(changed, 20) << c.font;
     }
 }
@@ -126,7 +128,8 @@ TEST_F(Fonts, TrueTypeTextHasItsColourAndShadow) {
         bool shadow;
         uint32_t shadowColour;
     };
-    const Case cases[] = {{0, 0xFFFFFF, true, 0x000000}, {6, 0x222222, true, 0xFFFFFF}, {7, 0x666666, false, 0}};
+    const Case cases[] = {
+        {0, 0xFFFFFF, true, 0x000000}, {6, 0x222222, true, 0xFFFFFF}, {7, 0x666666, false, 0}};
     for (const Case& c : cases) {
         std::fill(canvas.Pixels.begin(), canvas.Pixels.end(), 0x808080);
         DrawTextTrueType(10, 10, "HHHH", c.font);
@@ -182,7 +185,8 @@ TEST(BuiltFonts, CentredAndMeasuredFontsShareTheirAdvances) {
     if (!LoadBuiltGuiArt()) GTEST_SKIP() << "no built font files yet";
     for (int32_t font : {1, 4, 5, 6, 7})
         for (int32_t c = 0; c < 256; ++c)
-            EXPECT_EQ(FontTable[font].Advance[c].X, FontTable[0].Advance[c].X) << "font " << font << " char " << c;
+            EXPECT_EQ(FontTable[font].Advance[c].X, FontTable[0].Advance[c].X)
+                << "font " << font << " char " << c;
     for (int32_t n = 0; n < 10; ++n) {
         const TPicture& pic = SystemGFX.Item(GetFontImageIndex(n));
         EXPECT_GE(pic.PatternCount(), 256) << n;

@@ -41,7 +41,8 @@ void Paint(TPicture& p, int32_t pattern, const std::function<uint32_t(int32_t, i
     const int32_t perRow = p.Width / p.PatternWidth;
     const int32_t ox = (pattern % perRow) * p.PatternWidth, oy = (pattern / perRow) * p.PatternHeight;
     for (int32_t y = 0; y < p.PatternHeight; ++y)
-        for (int32_t x = 0; x < p.PatternWidth; ++x) p.Pixel(ox + x, oy + y) = f(x, y);
+        for (int32_t x = 0; x < p.PatternWidth; ++x)
+            p.Pixel(ox + x, oy + y) = f(x, y);
 }
 
 uint32_t Shade(int32_t state) {
@@ -98,7 +99,9 @@ TPicture BarSkin() {
     return p;
 }
 
-TPicture Filler(int32_t w, int32_t h, int32_t pw, int32_t ph, uint32_t colour) { return Blank(w, h, pw, ph, colour); }
+TPicture Filler(int32_t w, int32_t h, int32_t pw, int32_t ph, uint32_t colour) {
+    return Blank(w, h, pw, ph, colour);
+}
 
 // The ten fonts, rasterised from the sans face; returns the metrics.
 void BuildFont(TPicture& pic, TFontRecord& rec, int points, uint32_t text, bool shadow, uint32_t shadowColour,
@@ -120,7 +123,8 @@ void BuildFont(TPicture& pic, TFontRecord& rec, int points, uint32_t text, bool 
                 for (int32_t x = 0; x < mask.Width; ++x) {
                     const int32_t px = mask.Left + x + dx, py = mask.Top + y + dy;
                     if (px < 0 || py < 0 || px >= cw || py >= ch) continue;
-                    if (mask.Alpha[std::size_t(y) * mask.Width + x] >= 96) pic.Pixel(ox + px, oy + py) = colour;
+                    if (mask.Alpha[std::size_t(y) * mask.Width + x] >= 96)
+                        pic.Pixel(ox + px, oy + py) = colour;
                 }
         };
         if (shadow) plot(0, 1, shadowColour);
@@ -141,21 +145,24 @@ void BuildGuiTestArt() {
         uint32_t shadowColour;
         int32_t cw, ch;
     };
-    const FontSpec fonts[10] = {{0, 8, 0xFFFFFF, true, 0x000000, 12, 14}, {1, 8, 0x4060FF, true, 0x000000, 12, 14},
-                                {2, 10, 0xFF2222, true, 0x000000, 14, 16}, {3, 10, 0x4060FF, true, 0x000000, 14, 16},
-                                {4, 8, 0xFFFFFF, true, 0x000000, 12, 14}, {5, 8, 0xFFFFFF, true, 0x000000, 12, 14},
-                                {6, 8, 0x222222, true, 0xFFFFFF, 12, 14}, {7, 8, 0x666666, false, 0, 12, 14},
-                                {8, 11, 0x70FF70, true, 0x000000, 16, 19}, {9, 8, 0x70FF70, true, 0x000000, 12, 14}};
+    const FontSpec fonts[10] = {
+        {0, 8, 0xFFFFFF, true, 0x000000, 12, 14},  {1, 8, 0x4060FF, true, 0x000000, 12, 14},
+        {2, 10, 0xFF2222, true, 0x000000, 14, 16}, {3, 10, 0x4060FF, true, 0x000000, 14, 16},
+        {4, 8, 0xFFFFFF, true, 0x000000, 12, 14},  {5, 8, 0xFFFFFF, true, 0x000000, 12, 14},
+        {6, 8, 0x222222, true, 0xFFFFFF, 12, 14},  {7, 8, 0x666666, false, 0, 12, 14},
+        {8, 11, 0x70FF70, true, 0x000000, 16, 19}, {9, 8, 0x70FF70, true, 0x000000, 12, 14}};
     FontTable = {};
     for (const FontSpec& f : fonts)
-        BuildFont(g[GetFontImageIndex(f.font)], FontTable[f.font], f.points, f.text, f.shadow, f.shadowColour, f.cw,
-                  f.ch, f.font == 4 || f.font == 5);
+        BuildFont(g[GetFontImageIndex(f.font)], FontTable[f.font], f.points, f.text, f.shadow, f.shadowColour,
+                  f.cw, f.ch, f.font == 4 || f.font == 5);
     g[6] = WindowFrame();
     g[7] = Filler(2, 24, 1, 24, kSteel);
     g[8] = Filler(64, 1, 32, 1, kNavy);
-    for (int32_t x = 0; x < 7; ++x) g[8].Pixel(32 + x, 0) = x == 6 ? kCyan : kSteel;
+    for (int32_t x = 0; x < 7; ++x)
+        g[8].Pixel(32 + x, 0) = x == 6 ? kCyan : kSteel;
     g[9] = Filler(64, 1, 32, 1, kNavy);
-    for (int32_t x = 26; x < 32; ++x) g[9].Pixel(32 + x, 0) = x == 26 ? kCyan : kSteel;
+    for (int32_t x = 26; x < 32; ++x)
+        g[9].Pixel(32 + x, 0) = x == 26 ? kCyan : kSteel;
     g[10] = Filler(2, 24, 1, 24, kSteel);
     g[11] = Filler(8, 8, 8, 8, 0x142440);
     g[12] = BarSkin();
@@ -166,7 +173,8 @@ void BuildGuiTestArt() {
     }
     g[19] = Blank(8, 6, 8, 6, kKey, true);
     for (int32_t y = 0; y < 6; ++y)
-        for (int32_t x = y; x < 8 - y; ++x) g[19].Pixel(x, y) = kNavy;
+        for (int32_t x = y; x < 8 - y; ++x)
+            g[19].Pixel(x, y) = kNavy;
     g[20] = Filler(8, 8, 8, 8, 0xDCE4F0);
     g[21] = Filler(16, 1, 16, 1, kSteel);
     g[22] = Filler(1, 16, 1, 16, kSteel);
@@ -182,7 +190,8 @@ void BuildGuiTestArt() {
             const bool edge = radio ? (dx * dx + dy * dy >= 30 && dx * dx + dy * dy <= 42)
                                     : (x == 0 || y == 0 || x == 12 || y == 12);
             const bool inside = radio ? dx * dx + dy * dy < 30 : (x > 0 && y > 0 && x < 12 && y < 12);
-            const bool mark = checked && (radio ? dx * dx + dy * dy <= 6 : (x >= 3 && x <= 9 && y >= 3 && y <= 9));
+            const bool mark =
+                checked && (radio ? dx * dx + dy * dy <= 6 : (x >= 3 && x <= 9 && y >= 3 && y <= 9));
             if (edge) return kSteelLight;
             if (mark) return disabled ? 0x707070 : kCyan;
             if (inside) return disabled ? 0x505860 : 0xE8EEF6;
@@ -234,17 +243,24 @@ bool LoadBuiltGuiArt() {
 
 void SetUniformAdvances(int32_t advanceX, int32_t advanceY) {
     for (int32_t n = 0; n < 10; ++n)
-        for (TFontAdvance& a : FontTable[n].Advance) a = TFontAdvance{advanceX, advanceY};
+        for (TFontAdvance& a : FontTable[n].Advance)
+            a = TFontAdvance{advanceX, advanceY};
 }
 
 Canvas::Canvas(int32_t width, int32_t height, uint32_t fill)
     : Pixels(std::size_t(width) * height, fill), Target(Pixels.data(), width, height) {
     SetDrawTarget(&Target);
 }
-Canvas::~Canvas() { SetDrawTarget(nullptr); }
+Canvas::~Canvas() {
+    SetDrawTarget(nullptr);
+}
 
-DrawLog::DrawLog() { PictureDrawLog = &Draws; }
-DrawLog::~DrawLog() { PictureDrawLog = nullptr; }
+DrawLog::DrawLog() {
+    PictureDrawLog = &Draws;
+}
+DrawLog::~DrawLog() {
+    PictureDrawLog = nullptr;
+}
 
 std::vector<TPictureDraw> DrawLog::Of(int32_t image) const {
     std::vector<TPictureDraw> out;
@@ -257,7 +273,8 @@ std::vector<TPictureDraw> DrawLog::WithoutText() const {
     std::vector<TPictureDraw> out;
     for (const TPictureDraw& d : Draws) {
         bool font = false;
-        for (int32_t f = 0; f < 10; ++f) font = font || d.Image == GetFontImageIndex(f);
+        for (int32_t f = 0; f < 10; ++f)
+            font = font || d.Image == GetFontImageIndex(f);
         if (!font) out.push_back(d);
     }
     return out;
@@ -286,7 +303,8 @@ void MouseUp(int32_t, int32_t) {
 }
 
 void Frames(int n) {
-    for (int i = 0; i < n; ++i) ProcessGUI();
+    for (int i = 0; i < n; ++i)
+        ProcessGUI();
 }
 
 void ResetGuiWorld() {

@@ -9,10 +9,12 @@
 #include "platform/draw2d.h"
 
 namespace kv {
-inline void PrintTo(const ShortString& s, std::ostream* os) { *os << '"' << s.View() << '"'; }
+inline void PrintTo(const ShortString& s, std::ostream* os) {
+    *os << '"' << s.View() << '"';
+}
 inline void PrintTo(const TPictureDraw& d, std::ostream* os) {
-    *os << "{pic " << d.Image << " pat " << d.Pattern << " (" << d.Rect.Left << "," << d.Rect.Top << ")-(" << d.Rect.Right
-        << "," << d.Rect.Bottom << ") a " << d.Alpha << " path " << int(d.Path) << "}";
+    *os << "{pic " << d.Image << " pat " << d.Pattern << " (" << d.Rect.Left << "," << d.Rect.Top << ")-("
+        << d.Rect.Right << "," << d.Rect.Bottom << ") a " << d.Alpha << " path " << int(d.Path) << "}";
 }
 inline void PrintTo(const TRect& r, std::ostream* os) {
     *os << "(" << r.Left << "," << r.Top << ")-(" << r.Right << "," << r.Bottom << ")";

@@ -61,14 +61,22 @@ TEST_F(GuiStore, FirstSettersChangeTheOlderObjectEverySettersBothDestroyTheNewer
         bool older, newer;
     };
     const Case cases[] = {
-        {"SetGUIDisabled", [] { SetGUIDisabled("SAME", true); }, [](const TGUIObject& o) { return o.Disabled == 1; }, true, false},
-        {"SetGUIChecked", [] { SetGUIChecked("SAME", true); }, [](const TGUIObject& o) { return o.Checked == 1; }, true, false},
-        {"SetGUIState", [] { SetGUIState("SAME", 3); }, [](const TGUIObject& o) { return o.PartStates[0] == 3; }, true, false},
-        {"SetGUIPosition", [] { SetGUIPosition("SAME", 9); }, [](const TGUIObject& o) { return o.Position == 9; }, true, false},
-        {"SetGUIWidth", [] { SetGUIWidth("SAME", 77); }, [](const TGUIObject& o) { return o.Width == 77; }, true, true},
-        {"SetGUIVisible", [] { SetGUIVisible("SAME", false); }, [](const TGUIObject& o) { return !o.Visible; }, true, true},
-        {"SetGUICaption", [] { SetGUICaption("SAME", "X"); }, [](const TGUIObject& o) { return o.Caption == "X"; }, true, true},
-        {"SetGUIFont", [] { SetGUIFont("SAME", 8); }, [](const TGUIObject& o) { return o.Font == 8; }, true, true},
+        {"SetGUIDisabled", [] { SetGUIDisabled("SAME", true); },
+         [](const TGUIObject& o) { return o.Disabled == 1; }, true, false},
+        {"SetGUIChecked", [] { SetGUIChecked("SAME", true); },
+         [](const TGUIObject& o) { return o.Checked == 1; }, true, false},
+        {"SetGUIState", [] { SetGUIState("SAME", 3); },
+         [](const TGUIObject& o) { return o.PartStates[0] == 3; }, true, false},
+        {"SetGUIPosition", [] { SetGUIPosition("SAME", 9); },
+         [](const TGUIObject& o) { return o.Position == 9; }, true, false},
+        {"SetGUIWidth", [] { SetGUIWidth("SAME", 77); }, [](const TGUIObject& o) { return o.Width == 77; },
+         true, true},
+        {"SetGUIVisible", [] { SetGUIVisible("SAME", false); },
+         [](const TGUIObject& o) { return !o.Visible; }, true, true},
+        {"SetGUICaption", [] { SetGUICaption("SAME", "X"); },
+         [](const TGUIObject& o) { return o.Caption == "X"; }, true, true},
+        {"SetGUIFont", [] { SetGUIFont("SAME", 8); }, [](const TGUIObject& o) { return o.Font == 8; }, true,
+         true},
     };
     for (const Case& c : cases) {
         c.act();
@@ -156,10 +164,12 @@ TEST_F(GuiStore, WindowQueriesRadioGroupsAndClearing) {
     EXPECT_FALSE(IsWindowOpen("B"));
     EXPECT_TRUE(GUIObjectExists("L"));
 
-    for (const char* name : {"R1", "R2", "R3"}) Child(KindRadioButton, name, "");
+    for (const char* name : {"R1", "R2", "R3"})
+        Child(KindRadioButton, name, "");
     CreateGUIObject(KindRadioButton, "G1", 0, 0, "", "", "", "OTHER", false, 0, 0);
     CreateGUIObject(KindCheckBox, "CB", 0, 0, "", "", "", "", false, 0, 0);
-    for (TGUIObject& o : GUIObjects) o.Checked = 1;
+    for (TGUIObject& o : GUIObjects)
+        o.Checked = 1;
     UncheckRadioGroup("R2", "");
     EXPECT_FALSE(GetGUIChecked("R1"));
     EXPECT_TRUE(GetGUIChecked("R2"));

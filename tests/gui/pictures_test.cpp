@@ -56,8 +56,8 @@ TEST(PixelCoreTest, PutPixelClipsAndWritesTheValueUnconverted) {
         bool writes;
         uint32_t stored;
     };
-    const Case cases[] = {{32, -1, 0, false, 0}, {32, 5, 0, false, 0},   {32, 0, 4, false, 0},
-                          {32, 4, 3, true, 13107200}, {16, 2, 1, true, 0}, {8, 1, 1, true, 0}};
+    const Case cases[] = {{32, -1, 0, false, 0},      {32, 5, 0, false, 0}, {32, 0, 4, false, 0},
+                          {32, 4, 3, true, 13107200}, {16, 2, 1, true, 0},  {8, 1, 1, true, 0}};
     for (const Case& c : cases) {
         TPixelSurface s = Surface(5, 4, c.bits);
         const std::vector<uint8_t> before = s.Mem;
@@ -105,7 +105,8 @@ TEST(PixelCoreTest, DepthsWriteTheirBytesOnly) {
 
 TEST(PixelCoreTest, LinesPlotFromTheLeftEnd) {
     TPixelSurface s = Surface(12, 12, 16);
-    for (uint8_t& b : s.Mem) b = 0;
+    for (uint8_t& b : s.Mem)
+        b = 0;
     LockSurface(s, 16);
     DrawLine16(10, 10, 0, 5, 7);
     std::vector<std::pair<int, int>> plotted;
@@ -115,17 +116,21 @@ TEST(PixelCoreTest, LinesPlotFromTheLeftEnd) {
     ASSERT_EQ(plotted.size(), 11u);
     // y steps on iterations 1, 3, 5, 7 and 9.
     const int ys[11] = {5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10};
-    for (int x = 0; x <= 10; ++x) EXPECT_EQ(GetPixel16(x, ys[x]), 7) << x;
-    for (uint8_t& b : s.Mem) b = 0;
+    for (int x = 0; x <= 10; ++x)
+        EXPECT_EQ(GetPixel16(x, ys[x]), 7) << x;
+    for (uint8_t& b : s.Mem)
+        b = 0;
     DrawLine16(3, 3, 3, 3, 9);
     int count = 0;
     for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 12; ++x) count += GetPixel16(x, y) == 9;
+        for (int x = 0; x < 12; ++x)
+            count += GetPixel16(x, y) == 9;
     EXPECT_EQ(count, 1);
     DrawLine16(2, 0, 4, 11, 5); // steep: y is the major axis
     count = 0;
     for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 12; ++x) count += GetPixel16(x, y) == 5;
+        for (int x = 0; x < 12; ++x)
+            count += GetPixel16(x, y) == 5;
     EXPECT_EQ(count, 12);
 }
 
@@ -135,14 +140,15 @@ TEST(Blitter, SamplingRulesAndBlendFormula) {
         plat::TexRule rule;
         int32_t expected;
     };
-    const Case cases[] = {{0, 4, 8, plat::TexRule::Corner, 0},  {1, 4, 8, plat::TexRule::Corner, 0},
-                          {2, 4, 8, plat::TexRule::Corner, 1},  {7, 4, 8, plat::TexRule::Corner, 3},
-                          {0, 8, 4, plat::TexRule::Corner, 1},  {3, 8, 4, plat::TexRule::Corner, 7},
-                          {5, 9, 9, plat::TexRule::Centre, 5},  {0, 4, 8, plat::TexRule::Centre, 0},
-                          {7, 4, 8, plat::TexRule::Centre, 3},  {3, 4, 8, plat::TexRule::Centre, 1},
+    const Case cases[] = {{0, 4, 8, plat::TexRule::Corner, 0}, {1, 4, 8, plat::TexRule::Corner, 0},
+                          {2, 4, 8, plat::TexRule::Corner, 1}, {7, 4, 8, plat::TexRule::Corner, 3},
+                          {0, 8, 4, plat::TexRule::Corner, 1}, {3, 8, 4, plat::TexRule::Corner, 7},
+                          {5, 9, 9, plat::TexRule::Centre, 5}, {0, 4, 8, plat::TexRule::Centre, 0},
+                          {7, 4, 8, plat::TexRule::Centre, 3}, {3, 4, 8, plat::TexRule::Centre, 1},
                           {0, 5, 1, plat::TexRule::Centre, 2}};
     for (const Case& c : cases)
-        EXPECT_EQ(plat::SampleIndex(c.i, c.src, c.dst, c.rule), c.expected) << c.i << " " << c.src << " " << c.dst;
+        EXPECT_EQ(plat::SampleIndex(c.i, c.src, c.dst, c.rule), c.expected)
+            << c.i << " " << c.src << " " << c.dst;
     EXPECT_EQ(plat::BlendChannel(255, 0, 128), 128u);
     EXPECT_EQ(plat::BlendChannel(0, 255, 128), 127u);
     EXPECT_EQ(plat::BlendChannel(200, 100, 255), 200u);
@@ -156,8 +162,10 @@ TEST_F(Pictures, EveryPathSkipsTheKeyAndClipsToTheTarget) {
         int32_t alpha;
         bool stretched;
     };
-    const Case cases[] = {{"plain", 0, 0, 255, false},    {"hardware", 0, 1, 255, false},
-                          {"blend", 1, 0, 128, false},    {"stretched", 0, 0, 255, true},
+    const Case cases[] = {{"plain", 0, 0, 255, false},
+                          {"hardware", 0, 1, 255, false},
+                          {"blend", 1, 0, 128, false},
+                          {"stretched", 0, 0, 255, true},
                           {"blend off", 0, 0, 128, false}};
     for (const Case& c : cases) {
         Settings.AlphaBlending = c.blending;
@@ -178,8 +186,8 @@ TEST_F(Pictures, EveryPathSkipsTheKeyAndClipsToTheTarget) {
         std::size_t index;
         uint32_t pixel;
     };
-    for (const Clip& c : {Clip{-150, 0, 0, 0x405060}, Clip{-1, -1, 0, 0x708090}, Clip{5, 3, 3 * 6 + 5, 0x102030},
-                          Clip{4000, 2, 2 * 6, 0}}) {
+    for (const Clip& c : {Clip{-150, 0, 0, 0x405060}, Clip{-1, -1, 0, 0x708090},
+                          Clip{5, 3, 3 * 6 + 5, 0x102030}, Clip{4000, 2, 2 * 6, 0}}) {
         Canvas canvas(6, 4, 0);
         DrawImageRect(Rect(c.x, c.y, c.x + 200, c.y + 3), 40, 0, 255);
         EXPECT_EQ(canvas.Pixels[c.index], c.pixel) << c.x << "," << c.y;
@@ -188,8 +196,10 @@ TEST_F(Pictures, EveryPathSkipsTheKeyAndClipsToTheTarget) {
 
 TEST_F(Pictures, PatternsOutsideThePictureDrawNothingAndABadPictureRaises) {
     Canvas canvas(6, 4, 0x123456);
-    for (int32_t pattern : {-1, 2, 99}) DrawImage(0, 0, 40, pattern, 255);
-    for (uint32_t p : canvas.Pixels) EXPECT_EQ(p, 0x123456u);
+    for (int32_t pattern : {-1, 2, 99})
+        DrawImage(0, 0, 40, pattern, 255);
+    for (uint32_t p : canvas.Pixels)
+        EXPECT_EQ(p, 0x123456u);
     EXPECT_THROW(DrawImage(0, 0, 220, 0, 255), GameError);
     EXPECT_THROW(DrawImage(0, 0, -1, 0, 255), GameError);
     plat::Rect2D r;
@@ -206,7 +216,8 @@ TEST_F(Pictures, RotatedDrawsAndPicturesPaintedFromPictures) {
     arrow.Transparent = 1;
     arrow.TransparentColor = 0;
     arrow.Pixels.assign(64, 0);
-    for (int x = 0; x < 8; ++x) arrow.Pixel(x, 0) = 0xFF0000; // the top row
+    for (int x = 0; x < 8; ++x)
+        arrow.Pixel(x, 0) = 0xFF0000; // the top row
     // Unturned, an 8 x 8 box centred on (8, 8) covers 4..11; a quarter turn clockwise puts the top
     // row on the right.
     DrawImageRotated(8, 8, 41, 0, 8, 8, 0);
@@ -247,17 +258,19 @@ TEST_F(Pictures, BackBufferAndCpuBlitterAgree) {
     pic.PatternHeight = 5;
     pic.Transparent = 1;
     pic.TransparentColor = 0x00FF00;
-    for (int i = 0; i < 120; ++i) pic.Pixels.push_back(i % 7 == 0 ? 0x00FF00u : 0x010305u * uint32_t(i * 2 + 1));
+    for (int i = 0; i < 120; ++i)
+        pic.Pixels.push_back(i % 7 == 0 ? 0x00FF00u : 0x010305u * uint32_t(i * 2 + 1));
     struct Draw {
         TRect rect;
         int32_t pattern, alpha;
         uint8_t hardware, nvidia;
     };
-    const Draw draws[] = {{Rect(1, 1, 7, 6), 0, 255, 0, 0},      {Rect(10, 2, 23, 17), 1, 255, 0, 0},
-                          {Rect(30, 1, 33, 4), 2, 255, 0, 0},    {Rect(40, 5, 61, 46), 3, 255, 1, 0},
-                          {Rect(2, 20, 20, 31), 3, 255, 1, 1},   {Rect(-3, 35, 9, 47), 1, 255, 0, 0},
-                          {Rect(20, 30, 38, 47), 0, 100, 0, 0},  {Rect(25, 20, 31, 25), 2, 200, 0, 0}};
-    for (TFontAdvance& a : FontTable[0].Advance) a.X = 4;
+    const Draw draws[] = {{Rect(1, 1, 7, 6), 0, 255, 0, 0},     {Rect(10, 2, 23, 17), 1, 255, 0, 0},
+                          {Rect(30, 1, 33, 4), 2, 255, 0, 0},   {Rect(40, 5, 61, 46), 3, 255, 1, 0},
+                          {Rect(2, 20, 20, 31), 3, 255, 1, 1},  {Rect(-3, 35, 9, 47), 1, 255, 0, 0},
+                          {Rect(20, 30, 38, 47), 0, 100, 0, 0}, {Rect(25, 20, 31, 25), 2, 200, 0, 0}};
+    for (TFontAdvance& a : FontTable[0].Advance)
+        a.X = 4;
     Canvas canvas(W, H, 0x202020);
     auto drawAll = [&] {
         Settings.AlphaBlending = 1;
@@ -289,7 +302,8 @@ TEST_F(Pictures, BackBufferAndCpuBlitterAgree) {
         }
         // Outside the blended rectangles the pixels must be identical.
         const int x = int(i % W), y = int(i / W);
-        const bool blended = (x >= 20 && x < 38 && y >= 30 && y < 47) || (x >= 25 && x < 31 && y >= 20 && y < 25);
+        const bool blended =
+            (x >= 20 && x < 38 && y >= 30 && y < 47) || (x >= 25 && x < 31 && y >= 20 && y < 25);
         if (!blended && cpu[i] != gl[i]) ++exactMismatches;
     }
     EXPECT_EQ(exactMismatches, 0);

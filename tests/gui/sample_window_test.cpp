@@ -61,7 +61,8 @@ void BuildSampleWindow() {
         // The vertical fonts stand beside the scroll bar: 5 writes down, 4 up.
         const int32_t x = font == 4 || font == 5 ? 480 + 20 * (font - 4) : 20;
         const int32_t y = font == 4 ? 220 : (font == 5 ? 40 : 250 + 18 * font);
-        CreateGUIObject(KindLabel, "", x, y, font == 4 || font == 5 ? "VERTICAL" : text, "", "SAMPLE", "", false, 0, 0);
+        CreateGUIObject(KindLabel, "", x, y, font == 4 || font == 5 ? "VERTICAL" : text, "", "SAMPLE", "",
+                        false, 0, 0);
         GUIObjects.back().Font = font;
     }
     TGUIObject& edit = GUIObjects[FindFirstGUIObject("NAME")];
@@ -113,7 +114,8 @@ TEST(SampleWindow, DrawsEveryWidgetThroughTheBackBufferAsOnTheCpu) {
     int worst = 0;
     for (std::size_t i = 0; i < gl.size(); ++i)
         for (int shift : {0, 8, 16})
-            worst = std::max(worst, std::abs(int((gl[i] >> shift) & 255) - int((canvas.Pixels[i] >> shift) & 255)));
+            worst = std::max(worst,
+                             std::abs(int((gl[i] >> shift) & 255) - int((canvas.Pixels[i] >> shift) & 255)));
     EXPECT_LE(worst, 1);
     // The open list lies above everything: its background shows at its rows.
     if (!built) {

@@ -27,7 +27,8 @@ class Widgets : public ::testing::Test {
     DrawLog log;
 };
 
-TPictureDraw At(int32_t image, int32_t pattern, int32_t x, int32_t y, int32_t w, int32_t h, int32_t alpha = 255) {
+TPictureDraw At(int32_t image, int32_t pattern, int32_t x, int32_t y, int32_t w, int32_t h,
+                int32_t alpha = 255) {
     return TPictureDraw{image, pattern, Rect(x, y, x + w, y + h), alpha,
                         alpha == 255 ? TDrawPath::Plain : TDrawPath::Blend};
 }
@@ -35,7 +36,8 @@ TPictureDraw At(int32_t image, int32_t pattern, int32_t x, int32_t y, int32_t w,
 // The characters a font drew, in order.
 std::string TextOf(const std::vector<TPictureDraw>& draws) {
     std::string s;
-    for (const TPictureDraw& d : draws) s += static_cast<char>(d.Pattern);
+    for (const TPictureDraw& d : draws)
+        s += static_cast<char>(d.Pattern);
     return s;
 }
 
@@ -46,8 +48,10 @@ TEST_F(Widgets, Window400By300TilesItsFrameExactly) {
     DrawWindow(4, "W", "P", X, Y, 400, 300, "TITLE", 1, "", 230);
     // cols 9, remX 16, rows 10, remY 12.
     std::vector<TPictureDraw> expected = {At(6, 4, X, Y, 32, 24, 230)};
-    for (int i = 0; i < 9; ++i) expected.push_back(At(6, 5, X + 32 + 32 * i, Y, 32, 24, 230));
-    for (int j = 0; j < 16; ++j) expected.push_back(At(7, 1, X + 320 + j, Y, 1, 24, 230));
+    for (int i = 0; i < 9; ++i)
+        expected.push_back(At(6, 5, X + 32 + 32 * i, Y, 32, 24, 230));
+    for (int j = 0; j < 16; ++j)
+        expected.push_back(At(7, 1, X + 320 + j, Y, 1, 24, 230));
     expected.push_back(At(6, 6, X + 336, Y, 32, 24, 230)); // hover halves
     expected.push_back(At(6, 7, X + 368, Y, 32, 24, 230));
     for (int r = 0; r < 10; ++r) {
@@ -59,8 +63,10 @@ TEST_F(Widgets, Window400By300TilesItsFrameExactly) {
         expected.push_back(At(9, 1, X + 368, Y + 264 + j, 32, 1, 230));
     }
     expected.push_back(At(6, 20, X, Y + 276, 32, 24, 230));
-    for (int i = 0; i < 10; ++i) expected.push_back(At(6, 21, X + 32 + 32 * i, Y + 276, 32, 24, 230));
-    for (int j = 0; j < 16; ++j) expected.push_back(At(10, 1, X + 352 + j, Y + 276, 1, 24, 230));
+    for (int i = 0; i < 10; ++i)
+        expected.push_back(At(6, 21, X + 32 + 32 * i, Y + 276, 32, 24, 230));
+    for (int j = 0; j < 16; ++j)
+        expected.push_back(At(10, 1, X + 352 + j, Y + 276, 1, 24, 230));
     expected.push_back(At(6, 23, X + 368, Y + 276, 32, 24, 230));
     expected.push_back(TPictureDraw{11, 0, Rect(X + 7, Y + 24, X + 394, Y + 292), 255, TDrawPath::Plain});
     EXPECT_EQ(log.WithoutText(), expected);
@@ -91,8 +97,8 @@ TEST_F(Widgets, Button100WideAndIts21PixelRegion) {
     CreateGUIObject(KindButton, "B", 50, 60, "PLAY", "", "", "", false, 100, 90);
     ProcessGUI();
     const std::vector<TPictureDraw> expected = {At(12, 0, 50, 60, 32, 21), At(12, 1, 82, 60, 32, 21),
-                                                At(13, 1, 114, 60, 1, 21),  At(13, 1, 115, 60, 1, 21),
-                                                At(13, 1, 116, 60, 1, 21),  At(13, 1, 117, 60, 1, 21),
+                                                At(13, 1, 114, 60, 1, 21), At(13, 1, 115, 60, 1, 21),
+                                                At(13, 1, 116, 60, 1, 21), At(13, 1, 117, 60, 1, 21),
                                                 At(12, 2, 118, 60, 32, 21)};
     EXPECT_EQ(log.WithoutText(), expected);
     ASSERT_EQ(HitRegions.size(), 1u);
@@ -119,7 +125,7 @@ TEST_F(Widgets, ProgressBarFillAndPercentage) {
         const char* text;
     };
     const Case cases[] = {{50, 0, 200, 25, "25 %"}, {250, 0, 200, 100, "100 %"}, {5, 5, 5, 0, "0 %"},
-                          {-9, 0, 200, 0, "0 %"}, {1, 0, 100, 1, "1 %"}, {3, 9, 2, 0, "0 %"}};
+                          {-9, 0, 200, 0, "0 %"},   {1, 0, 100, 1, "1 %"},       {3, 9, 2, 0, "0 %"}};
     for (const Case& c : cases) {
         log.Draws.clear();
         HitRegions.clear();
@@ -247,9 +253,9 @@ TEST_F(Widgets, DragScrollThumbFollowsTheThumbCentre) {
     };
     const Case cases[] = {
         {0, 99, 10, 200, 30 + 52, 17}, // Trunc(29 / 1.7)
-        {0, 99, 10, 200, 0, 0},        {0, 99, 10, 200, 5000, 90},
-        {5, 2, 1, 200, 150, 5},        // Max below Min: always Min
-        {3, 99, 10, 30, 150, 3},       // no room for a thumb
+        {0, 99, 10, 200, 0, 0},          {0, 99, 10, 200, 5000, 90},
+        {5, 2, 1, 200, 150, 5},  // Max below Min: always Min
+        {3, 99, 10, 30, 150, 3}, // no room for a thumb
         {-10, 10, 1, 200, 30 + 15, -10},
     };
     for (const Case& c : cases) {
@@ -258,7 +264,8 @@ TEST_F(Widgets, DragScrollThumbFollowsTheThumbCentre) {
         GUIObjects[0].PageSize = c.page;
         GUIObjects[0].Height = c.length;
         DragScrollThumb("ROWS", c.mouse);
-        EXPECT_EQ(GUIObjects[0].Position, c.expected) << c.min << " " << c.max << " " << c.length << " " << c.mouse;
+        EXPECT_EQ(GUIObjects[0].Position, c.expected)
+            << c.min << " " << c.max << " " << c.length << " " << c.mouse;
     }
     const TScrollGeometry g = ScrollGeometry(200, 0, 0, 99, 10);
     EXPECT_EQ(g.ThumbLength, 17);
@@ -268,12 +275,14 @@ TEST_F(Widgets, DragScrollThumbFollowsTheThumbCentre) {
 TEST_F(Widgets, SixtyItemListDrawsEveryRowButOnlyTheFirst51React) {
     CreateGUIObject(KindComboBox, "MANY", 0, 0, "", "", "", "", false, 100, 21);
     std::vector<std::string> items;
-    for (int i = 0; i < 60; ++i) items.push_back("I" + std::to_string(i));
+    for (int i = 0; i < 60; ++i)
+        items.push_back("I" + std::to_string(i));
     SetGUIItems("MANY", items);
     SetGUIChecked("MANY", true);
     ProcessGUI();
     int rows = 0;
-    for (const THitRegion& r : HitRegions) rows += r.PartName.View().starts_with("MANY_LISTROW");
+    for (const THitRegion& r : HitRegions)
+        rows += r.PartName.View().starts_with("MANY_LISTROW");
     EXPECT_EQ(rows, 60);
     // The list opens upward (840 > 768); row k lies at -840 + 14 k.
     for (auto [row, reacts] : {std::pair{50, true}, std::pair{55, false}}) {
