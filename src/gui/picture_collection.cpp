@@ -11,13 +11,15 @@
 namespace kv {
 
 TPictureList SystemGFX;
+uint32_t PictureLoadGeneration = 0;
 
 namespace {
 
 constexpr uint32_t kVersion = 1;
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
 struct Reader {
@@ -66,7 +68,9 @@ std::vector<uint8_t> TPictureList::Serialize() const {
 }
 
 void TPictureList::Deserialize(const std::vector<uint8_t>& bytes, const std::string& name) {
-    auto fail = [&](const std::string& why) -> void { throw GameError("Damaged picture file " + name + ": " + why); };
+    auto fail = [&](const std::string& why) -> void {
+        throw GameError("Damaged picture file " + name + ": " + why);
+    };
     Reader r{bytes};
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "KGFX", 4) != 0) fail("not a picture collection");
     r.pos = 4;
@@ -102,6 +106,7 @@ void TPictureList::Deserialize(const std::vector<uint8_t>& bytes, const std::str
     }
     if (r.pos != bytes.size()) fail("trailing bytes");
     Items.swap(items);
+    ++PictureLoadGeneration;
 }
 
 void TPictureList::LoadFromFile(const std::string& path) {
@@ -115,7 +120,11 @@ void TPictureList::SaveToFile(const std::string& path) const {
     WriteFileAtomic(path, bytes.data(), bytes.size());
 }
 
-TPicture& TPictureList::Item(int32_t index) { return At(Items, index); }
-const TPicture& TPictureList::Item(int32_t index) const { return At(Items, index); }
+TPicture& TPictureList::Item(int32_t index) {
+    return At(Items, index);
+}
+const TPicture& TPictureList::Item(int32_t index) const {
+    return At(Items, index);
+}
 
 } // namespace kv

@@ -50,4 +50,8 @@ class TPictureList {
 // The collection loaded at start-up.
 extern TPictureList SystemGFX;
 
+// Counts successful loads of any list: a reloaded picture may sit at the address of an old one
+// with the same Revision, so cached textures check this too.
+extern uint32_t PictureLoadGeneration;
+
 } // namespace kv

@@ -15,7 +15,8 @@ TEST(PictureCollection, RoundTripKeepsPixelsPatternsAndKey) {
     p.PatternHeight = 2;
     p.Transparent = 1;
     p.TransparentColor = 0xFF00FF;
-    for (int i = 0; i < 24; ++i) p.Pixels.push_back(0x010203u * i);
+    for (int i = 0; i < 24; ++i)
+        p.Pixels.push_back(0x010203u * i);
     list.Items.push_back(p);
     std::string dir = kvtest::MakeTempDir("pictures");
     list.SaveToFile(dir + "gfx.dat");
