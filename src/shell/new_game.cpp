@@ -1,5 +1,7 @@
 #include "shell/new_game.h"
 
+#include "gui/gui_objects.h"
+
 #include <algorithm>
 #include <cmath>
 

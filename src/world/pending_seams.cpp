@@ -51,9 +51,6 @@ void AddMissionBriefing() {
     Note("AddMissionBriefing");
 }
 
-void ClearGUI() {
-    Note("ClearGUI");
-}
 void CreateLoadingWindow(i32) {
     Note("CreateLoadingWindow");
 }

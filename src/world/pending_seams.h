@@ -57,8 +57,7 @@ void ClearMessages(bool keepCurrent);
 void ClearMissionInfo();
 void AddMissionBriefing();
 
-// ---- gui/ and screens/ (the progress window of the new-game set-up) ----
-void ClearGUI();
+// ---- screens/ (the progress window of the new-game set-up) ----
 // The modal "LOADING" window ("STARTING A NEW GAME", 600 x 80, centred, corner button off) with
 // the "PROGE" bar (20, 40, 560 x 90, percentage shown, 0..maxPosition, at 0).
 void CreateLoadingWindow(i32 maxPosition);

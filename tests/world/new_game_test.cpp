@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "gui/gui_objects.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -72,6 +74,8 @@ TEST_F(NewGame, EndsInTheSpaceMapWithEveryShipListedOnce) {
     Ships.assign(40, TShip{});
     AddShipToLocator(39, 4, 10, 10);
     SetRandSeed(7);
+    ClearGUI();
+    CreateGUIObject(0, "OPTIONSWINDOW", 0, 0, "OPTIONS", "", "", "", false, 100, 100);
     StartNewGame(false);
     EXPECT_EQ(CurrentPlanet, 0);
     EXPECT_EQ(PlayerShip, 0);
@@ -87,7 +91,7 @@ TEST_F(NewGame, EndsInTheSpaceMapWithEveryShipListedOnce) {
     EXPECT_TRUE(Called("UpdateShips"));
     EXPECT_TRUE(Called("AddMissionBriefing"));
     // Without progress no GUI object is made or cleared and no frame is shown.
-    EXPECT_FALSE(Called("ClearGUI"));
+    EXPECT_TRUE(GUIObjectExists("OPTIONSWINDOW"));
     EXPECT_FALSE(Called("CreateLoadingWindow"));
     EXPECT_FALSE(Called("FillBackBufferBlack"));
     EXPECT_TRUE(pending::Log.ProgressSteps.empty());
@@ -269,8 +273,9 @@ TEST_F(NewGame, TheAlienCityAndItsPowerUnits) {
 TEST_F(NewGame, ProgressFrames) {
     GameRules().StartAliens = 3;
     GameRules().HomeDefenders = 4;
+    CreateGUIObject(0, "OPTIONSWINDOW", 0, 0, "OPTIONS", "", "", "", false, 100, 100);
     StartNewGame(true);
-    EXPECT_EQ(pending::Log.Calls.front(), "ClearGUI");
+    EXPECT_FALSE(GUIObjectExists("OPTIONSWINDOW"));
     EXPECT_TRUE(Called("CreateLoadingWindow"));
     EXPECT_TRUE(Called("FillBackBufferBlack"));
     // First step, one per planet, one per alien (passing the maximum of 3 + 7), the last.
