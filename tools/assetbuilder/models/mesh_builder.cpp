@@ -325,9 +325,7 @@ Mesh Blade(const std::vector<V3>& path, const std::vector<double>& widths, V3 si
         V3 l1 = path[i + 1] - s * widths[i + 1], r1 = path[i + 1] + s * widths[i + 1];
         m.Quad(Vt(l0, 0, v0), Vt(l1, 0, v1), Vt(r1, 1, v1), Vt(r0, 1, v0));
     }
-    m.Smooth(60);
-    // Fronds face up on both sides: the light comes from above.
-    return m.DoubleSided();
+    return m.Smooth(60);
 }
 
 Mesh PlanarSphereZ(double radius, int slices, int stacks) {

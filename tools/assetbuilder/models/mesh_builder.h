@@ -66,7 +66,7 @@ Mesh DiscXY(double r, int segments, double z = 0);
 Mesh QuadXY(double halfW, double halfH, double z = 0);
 // A convex or star-shaped polygon in XZ extruded from y0 to y1, capped; planar UVs.
 Mesh Extrude(const std::vector<std::pair<double, double>>& polygon, double y0, double y1);
-// A leaf or frond: a strip along a path with a width per point, double-sided.
+// A leaf or frond: a strip along a path with a width per point, normals toward path x side.
 Mesh Blade(const std::vector<V3>& path, const std::vector<double>& widths, V3 side);
 // Sphere seen from +Z with the texture laid flat onto it (the picture's centre on the +Z pole).
 Mesh PlanarSphereZ(double radius, int slices, int stacks);

@@ -109,7 +109,7 @@ Mesh Fronds(int count, double span, double top, double droop, double topX) {
             double h = top + 0.9 * std::sin(t * kPi * 0.8) - droop * t * t;
             path.push_back(V3{topX, 0, 0} + dir * (span * t) + V3{0, h, 0});
         }
-        m.Add(Blade(path, widths, side).DoubleSided());
+        m.Add(Blade(path, widths, side));
     }
     return m;
 }
@@ -158,8 +158,8 @@ Mesh RectRing(double rIn, double rOut, double y0, double y1, int seg) {
 // --- ships ---
 
 Meshes Craft() {
-    Mesh hull = Ellipsoid({0, 3.4, 0}, {6, 3.0, 7.4}, 16, 8);
-    hull.Add(Ellipsoid({0, 5.4, 2.6}, {2.3, 1.5, 3.2}, 12, 6)); // canopy toward the nose
+    Mesh hull = Ellipsoid({0, 3.4, 0}, {6, 3.0, 7.4}, 14, 7);
+    hull.Add(Ellipsoid({0, 5.4, 2.6}, {2.3, 1.5, 3.2}, 10, 5)); // canopy toward the nose
     hull.Add(Box({-7.2, 2.6, -3}, {7.2, 3.4, 2}));             // stub wings
     return {hull.ToShipFrame()};
 }
@@ -167,7 +167,7 @@ Meshes CraftPods() {
     Mesh m;
     for (int sx : {-1, 1})
         for (int sz : {-1, 1}) {
-            Mesh duct = Torus(1.6, 0.5, 12, 6);
+            Mesh duct = Torus(1.6, 0.5, 10, 4);
             m.Add(duct.Translate({sx * 5.0, 1.6, sz * 4.6}));
             m.Add(Frustum(0.5, 0.5, 1.0, 2.2, 6, true, true).Translate({sx * 5.0, 0, sz * 4.6}));
         }
