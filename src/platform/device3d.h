@@ -179,6 +179,10 @@ class Device3D {
     virtual void UpdateTexture(TextureHandle t, const Image555& image) = 0;
     virtual void DestroyTexture(TextureHandle t) = 0;
 
+    // Whether a sphere (world transform applied by the caller) can show at all; a draw of
+    // something that cannot may be left out. The default keeps everything.
+    virtual bool IsVisible(const Vec3f& /*centre*/, float /*radius*/) const { return true; }
+
     // Told by the model renderer which model it places where (the recorder logs it).
     virtual void OnModel(int /*modelNo*/, const Mat4& /*placement*/) {}
 
@@ -187,6 +191,8 @@ class Device3D {
     void BeginBatch() { ++batchDepth_; }
     void EndBatch();
     virtual void Flush() {}
+    // Flushes and waits until the target holds every draw (for measurements).
+    virtual void Finish() { Flush(); }
 
     const DeviceState& State() const { return state_; }
     // Back to the device defaults (a new device).

@@ -1,6 +1,6 @@
 // The fixed-function device on OpenGL 3.3 core. Lighting and fog are worked out per vertex on
 // the CPU, exactly as the fixed pipeline defines them, and the vertices go out in world space, so
-// draws with different materials, world transforms and up to kUnits textures share one GL draw.
+// draws with different materials and world transforms share one upload and one GL draw per texture.
 // The shader applies view and projection as uploaded (row-vector matrices read as column-major
 // are their own transposes), remaps depth to GL's range, modulates with the texture and fogs.
 #include <algorithm>
@@ -17,62 +17,49 @@
 namespace plat {
 namespace {
 
-constexpr int kUnits = 16;
+constexpr int kMaxTextures = 64; // textures one batch may use
 
 struct StreamVertex {
     float x, y, z;
     float u, v;
-    float r, g, b;
-    float fog;
-    float unit; // -1: no texture
+    uint8_t r, g, b, fog; // lit colour and fog factor, 0..255
 };
+static_assert(sizeof(StreamVertex) == 24);
 
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUV;
-layout(location = 2) in vec3 aColour;
-layout(location = 3) in float aFog;
-layout(location = 4) in float aUnit;
+layout(location = 2) in vec4 aColourFog;
 uniform mat4 uView;
 uniform mat4 uProjection;
 out vec2 vUV;
 out vec3 vColour;
 out float vFog;
-flat out int vUnit;
 void main() {
     vec4 clip = uProjection * (uView * vec4(aPos, 1.0));
     clip.z = 2.0 * clip.z - clip.w; // depth 0..1 of the device to GL's -1..1
     gl_Position = clip;
     vUV = aUV;
-    vColour = aColour;
-    vFog = aFog;
-    vUnit = int(floor(aUnit + 0.5));
+    vColour = aColourFog.rgb;
+    vFog = aColourFog.a;
 }
 )";
 
-std::string FragmentShader() {
-    std::string s = R"(#version 330 core
+const char* kFragmentShader = R"(#version 330 core
 in vec2 vUV;
 in vec3 vColour;
 in float vFog;
-flat in int vUnit;
 uniform vec3 uFogColour;
-)";
-    for (int i = 0; i < kUnits; ++i) s += "uniform sampler2D uTex" + std::to_string(i) + ";\n";
-    s += R"(out vec4 outColour;
+uniform sampler2D uTex;
+uniform int uTextured;
+out vec4 outColour;
 void main() {
-    vec4 texel = vec4(1.0);
-)";
-    for (int i = 0; i < kUnits; ++i)
-        s += std::string(i ? "    else if" : "    if") + " (vUnit == " + std::to_string(i) + ") texel = texture(uTex" +
-             std::to_string(i) + ", vUV);\n";
-    s += R"(    vec3 rgb = vColour * texel.rgb;
+    vec4 texel = uTextured != 0 ? texture(uTex, vUV) : vec4(1.0);
+    vec3 rgb = vColour * texel.rgb;
     float f = clamp(vFog, 0.0, 1.0);
     outColour = vec4(f * rgb + (1.0 - f) * uFogColour, texel.a);
 }
 )";
-    return s;
-}
 
 GLuint Compile(GLenum type, const std::string& src) {
     GLuint sh = glCreateShader(type);
@@ -137,7 +124,7 @@ class GLDevice3D final : public Device3D {
     GLDevice3D() {
         Display::Get().EnsureContext();
         GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-        GLuint fs = Compile(GL_FRAGMENT_SHADER, FragmentShader());
+        GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
         program_ = glCreateProgram();
         glAttachShader(program_, vs);
         glAttachShader(program_, fs);
@@ -150,9 +137,9 @@ class GLDevice3D final : public Device3D {
         uView_ = glGetUniformLocation(program_, "uView");
         uProjection_ = glGetUniformLocation(program_, "uProjection");
         uFogColour_ = glGetUniformLocation(program_, "uFogColour");
+        uTextured_ = glGetUniformLocation(program_, "uTextured");
         glUseProgram(program_);
-        for (int i = 0; i < kUnits; ++i)
-            glUniform1i(glGetUniformLocation(program_, ("uTex" + std::to_string(i)).c_str()), i);
+        glUniform1i(glGetUniformLocation(program_, "uTex"), 0);
         glGenVertexArrays(1, &vao_);
         glGenBuffers(1, &vbo_);
         glGenBuffers(1, &ibo_);
@@ -165,11 +152,7 @@ class GLDevice3D final : public Device3D {
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StreamVertex, u)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StreamVertex, r)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StreamVertex, fog)));
-        glEnableVertexAttribArray(4);
-        glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StreamVertex, unit)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(StreamVertex, r)));
         glBindVertexArray(0);
         glUseProgram(0);
     }
@@ -195,9 +178,9 @@ class GLDevice3D final : public Device3D {
         AppendVertices(v, vertexCount);
         for (int i = 0; i + 2 < indexCount; i += 3) {
             if (idx[i] >= vertexCount || idx[i + 1] >= vertexCount || idx[i + 2] >= vertexCount) continue;
-            indices_.push_back(base + idx[i]);
-            indices_.push_back(base + idx[i + 1]);
-            indices_.push_back(base + idx[i + 2]);
+            sink_->push_back(base + idx[i]);
+            sink_->push_back(base + idx[i + 1]);
+            sink_->push_back(base + idx[i + 2]);
         }
         End();
     }
@@ -209,13 +192,13 @@ class GLDevice3D final : public Device3D {
         AppendVertices(v, vertexCount);
         for (int i = 0; i + 2 < vertexCount; ++i) {
             if (i % 2 == 0) {
-                indices_.push_back(base + i);
-                indices_.push_back(base + i + 1);
+                sink_->push_back(base + i);
+                sink_->push_back(base + i + 1);
             } else {
-                indices_.push_back(base + i + 1);
-                indices_.push_back(base + i);
+                sink_->push_back(base + i + 1);
+                sink_->push_back(base + i);
             }
-            indices_.push_back(base + i + 2);
+            sink_->push_back(base + i + 2);
         }
         End();
     }
@@ -251,30 +234,50 @@ class GLDevice3D final : public Device3D {
     }
 
     void Flush() override {
-        if (indices_.empty()) {
-            vertices_.clear();
-            units_ = 0;
+        if (vertices_.empty()) {
+            ClearBatch();
+            return;
+        }
+        // Opaque draws of a batch go out one texture at a time: with the z-buffer their order does
+        // not change the picture. Blended ones keep their order.
+        struct Part {
+            int unit;
+            const std::vector<uint32_t>* list;
+            uint32_t first, count;
+        };
+        std::vector<Part> parts;
+        size_t total = 0;
+        if (!key_.alphaBlend) {
+            for (int u = -1; u < units_; ++u) {
+                const std::vector<uint32_t>& l = byUnit_[size_t(u + 1)];
+                if (l.empty()) continue;
+                parts.push_back(Part{u, &l, uint32_t(total), uint32_t(l.size())});
+                total += l.size();
+            }
+        } else {
+            for (const Run& r : runs_) parts.push_back(Part{r.unit, nullptr, r.first, r.count});
+            total = indices_.size();
+        }
+        if (total == 0) {
+            ClearBatch();
             return;
         }
         Display::Get().BindBackBuffer();
         glUseProgram(program_);
         glBindVertexArray(vao_);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(StreamVertex)), vertices_.data(),
-                     GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(uint32_t)), indices_.data(),
-                     GL_STREAM_DRAW);
+        Upload(GL_ARRAY_BUFFER, vbo_, vboBytes_, vertices_.data(), vertices_.size() * sizeof(StreamVertex));
+        if (key_.alphaBlend) {
+            Upload(GL_ELEMENT_ARRAY_BUFFER, ibo_, iboBytes_, indices_.data(), indices_.size() * sizeof(uint32_t));
+        } else {
+            Upload(GL_ELEMENT_ARRAY_BUFFER, ibo_, iboBytes_, nullptr, total * sizeof(uint32_t));
+            for (const Part& p : parts)
+                glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(p.first * sizeof(uint32_t)),
+                                GLsizeiptr(p.count * sizeof(uint32_t)), p.list->data());
+        }
         glUniformMatrix4fv(uView_, 1, GL_FALSE, &key_.view.m[0][0]);
         glUniformMatrix4fv(uProjection_, 1, GL_FALSE, &key_.projection.m[0][0]);
         glUniform3f(uFogColour_, ((key_.fogColor >> 16) & 255) / 255.0f, ((key_.fogColor >> 8) & 255) / 255.0f,
                     (key_.fogColor & 255) / 255.0f);
-        for (int i = 0; i < units_; ++i) {
-            glActiveTexture(GL_TEXTURE0 + i);
-            auto it = textures_.find(unitTex_[i]);
-            glBindTexture(GL_TEXTURE_2D, it != textures_.end() ? it->second.name : 0);
-        }
-        glActiveTexture(GL_TEXTURE0);
         // Every state this draw relies on: the 2D drawing changes them freely.
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_STENCIL_TEST);
@@ -302,16 +305,66 @@ class GLDevice3D final : public Device3D {
             glFrontFace(key_.cullMode == kCullCCW ? GL_CW : GL_CCW);
             glCullFace(GL_BACK);
         }
-        glDrawElements(GL_TRIANGLES, GLsizei(indices_.size()), GL_UNSIGNED_INT, nullptr);
+        glActiveTexture(GL_TEXTURE0);
+        for (const Part& p : parts) {
+            GLuint name = 0;
+            if (p.unit >= 0) {
+                auto it = textures_.find(unitTex_[p.unit]);
+                if (it != textures_.end()) name = it->second.name;
+            }
+            glBindTexture(GL_TEXTURE_2D, name);
+            glUniform1i(uTextured_, name != 0);
+            glDrawElements(GL_TRIANGLES, GLsizei(p.count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(uintptr_t(p.first) * sizeof(uint32_t)));
+        }
+        glBindTexture(GL_TEXTURE_2D, 0);
         glBindVertexArray(0);
         glUseProgram(0);
         glDepthMask(GL_TRUE);
-        vertices_.clear();
-        indices_.clear();
-        units_ = 0;
+        ClearBatch();
+    }
+
+    bool IsVisible(const Vec3f& c, float r) const override {
+        const Mat4& p = state_.projection;
+        // Only the perspective form the game uses is tested; anything else is drawn.
+        if (p.m[2][3] != 1.0f || p.m[3][3] != 0.0f || p.m[0][0] <= 0 || p.m[1][1] <= 0 || p.m[2][2] == 1.0f) return true;
+        const Mat4& v = state_.view;
+        float x = c.x * v.m[0][0] + c.y * v.m[1][0] + c.z * v.m[2][0] + v.m[3][0];
+        float y = c.x * v.m[0][1] + c.y * v.m[1][1] + c.z * v.m[2][1] + v.m[3][1];
+        float z = c.x * v.m[0][2] + c.y * v.m[1][2] + c.z * v.m[2][2] + v.m[3][2];
+        float zn = -p.m[3][2] / p.m[2][2], zf = p.m[3][2] / (1.0f - p.m[2][2]);
+        float sx = p.m[0][0], sy = p.m[1][1];
+        float kx = std::sqrt(sx * sx + 1), ky = std::sqrt(sy * sy + 1);
+        // A little slack so that rounding never drops something on the edge.
+        float rr = r * 1.01f + 0.01f;
+        return z >= zn - rr && z <= zf + rr && (z + x * sx) >= -rr * kx && (z - x * sx) >= -rr * kx &&
+               (z + y * sy) >= -rr * ky && (z - y * sy) >= -rr * ky;
+    }
+
+    void Finish() override {
+        Flush();
+        glFinish();
     }
 
   private:
+    void ClearBatch() {
+        vertices_.clear();
+        indices_.clear();
+        runs_.clear();
+        for (int u = 0; u <= units_; ++u) byUnit_[size_t(u)].clear();
+        units_ = 0;
+    }
+
+    // Buffers keep their size and grow only, so each frame reuses the same storage.
+    static void Upload(GLenum target, GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+        glBindBuffer(target, buffer);
+        if (bytes > capacity) {
+            capacity = std::max(bytes, capacity + capacity / 2);
+            glBufferData(target, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+        }
+        if (data && bytes) glBufferSubData(target, 0, GLsizeiptr(bytes), data);
+    }
+
     struct GLTexture {
         GLuint name = 0;
         int width = 0, height = 0;
@@ -356,7 +409,7 @@ class GLDevice3D final : public Device3D {
     // Opens room for a draw in the pending batch; the base index of its vertices.
     uint32_t Begin(int vertexCount) {
         BatchKey k = CurrentKey();
-        if (!indices_.empty() && !(k == key_)) Flush();
+        if (!vertices_.empty() && !(k == key_)) Flush();
         if (vertices_.size() + size_t(vertexCount) > 4000000) Flush();
         key_ = k;
         unit_ = -1;
@@ -365,7 +418,7 @@ class GLDevice3D final : public Device3D {
             for (int i = 0; i < units_; ++i)
                 if (unitTex_[i] == t) unit_ = i;
             if (unit_ < 0) {
-                if (units_ == kUnits) {
+                if (units_ == kMaxTextures) {
                     Flush();
                     key_ = k;
                 }
@@ -373,10 +426,20 @@ class GLDevice3D final : public Device3D {
                 unit_ = units_++;
             }
         }
+        sink_ = key_.alphaBlend ? &indices_ : &byUnit_[size_t(unit_ + 1)];
+        runStart_ = uint32_t(indices_.size());
         return uint32_t(vertices_.size());
     }
 
+    // Closes the draw's run of indices (runs of one texture merge).
     void End() {
+        uint32_t count = uint32_t(indices_.size()) - runStart_;
+        if (key_.alphaBlend && count > 0) {
+            if (!runs_.empty() && runs_.back().unit == unit_ && runs_.back().first + runs_.back().count == runStart_)
+                runs_.back().count += count;
+            else
+                runs_.push_back(Run{unit_, runStart_, count});
+        }
         if (batchDepth_ == 0) Flush();
     }
 
@@ -403,11 +466,10 @@ class GLDevice3D final : public Device3D {
         bool fog = s.fogEnable && s.fogVertexMode == kFogLinear && s.fogTableMode == kFogNone;
         float fogSpan = s.fogEnd - s.fogStart;
         const Mat4& v = s.view;
-        float unit = float(unit_);
         size_t first = vertices_.size();
         vertices_.resize(first + size_t(count));
         StreamVertex* out = vertices_.data() + first;
-        auto clamp01 = [](float x) { return x < 0 ? 0.0f : (x > 1 ? 1.0f : x); };
+        auto Byte = [](float x) { return uint8_t(x <= 0 ? 0 : (x >= 1 ? 255 : int(x * 255.0f + 0.5f))); };
         for (int i = 0; i < count; ++i) {
             const Vertex& a = src[i];
             StreamVertex& o = out[i];
@@ -429,30 +491,38 @@ class GLDevice3D final : public Device3D {
                         b += db * d;
                     }
                 }
-                o.r = clamp01(r);
-                o.g = clamp01(g);
-                o.b = clamp01(b);
+                o.r = Byte(r);
+                o.g = Byte(g);
+                o.b = Byte(b);
             } else {
-                o.r = o.g = o.b = 1.0f;
+                o.r = o.g = o.b = 255;
             }
             if (fog) {
                 float z = o.x * v.m[0][2] + o.y * v.m[1][2] + o.z * v.m[2][2] + v.m[3][2];
-                o.fog = fogSpan != 0 ? clamp01((s.fogEnd - z) / fogSpan) : (z < s.fogEnd ? 1.0f : 0.0f);
+                o.fog = Byte(fogSpan != 0 ? (s.fogEnd - z) / fogSpan : (z < s.fogEnd ? 1.0f : 0.0f));
             } else {
-                o.fog = 1.0f;
+                o.fog = 255;
             }
-            o.unit = unit;
         }
     }
 
     GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
-    GLint uView_ = -1, uProjection_ = -1, uFogColour_ = -1;
+    GLint uView_ = -1, uProjection_ = -1, uFogColour_ = -1, uTextured_ = -1;
     std::unordered_map<TextureHandle, GLTexture> textures_;
     TextureHandle nextHandle_ = 1;
     std::vector<StreamVertex> vertices_;
     std::vector<uint32_t> indices_;
     BatchKey key_{};
-    TextureHandle unitTex_[kUnits] = {};
+    struct Run {
+        int unit; // index into unitTex_, -1 untextured
+        uint32_t first, count;
+    };
+    std::vector<Run> runs_;
+    std::vector<uint32_t> byUnit_[kMaxTextures + 1]; // opaque batches: indices by texture
+    std::vector<uint32_t>* sink_ = &indices_;
+    size_t vboBytes_ = 0, iboBytes_ = 0;
+    uint32_t runStart_ = 0;
+    TextureHandle unitTex_[kMaxTextures] = {};
     int units_ = 0;
     int unit_ = -1;
 };

@@ -3,18 +3,15 @@
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <functional>
+#include <unordered_map>
 
 namespace plat {
 
 namespace {
-
-std::string Upper(const std::string& s) {
-    std::string r = s;
-    for (char& c : r) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return r;
-}
 
 // Assimp keeps column-vector matrices; the game's are row-vector, so the transpose.
 Mat4 FromAssimp(const aiMatrix4x4& a) {
@@ -54,17 +51,16 @@ bool XModel::Load(const std::string& path) {
             if (mat->Get(AI_MATKEY_OPACITY, opacity) == AI_SUCCESS && opacity < alpha) alpha = opacity;
         }
         meshBase[mi] = int(meshes_.size());
-        // Split into pieces that 16-bit indices can address.
+        // Corners that agree in position, normal and texture coordinate share one vertex (the
+        // importer hands every face its own), and pieces stay addressable by 16-bit indices.
         Mesh cur;
         cur.alpha = alpha;
-        std::vector<int> remap(am->mNumVertices, -1);
-        std::vector<unsigned> touched;
+        std::unordered_map<std::string, uint16_t> shared;
         auto flushPiece = [&] {
             if (!cur.indices.empty()) meshes_.push_back(std::move(cur));
             cur = Mesh{};
             cur.alpha = alpha;
-            for (unsigned t : touched) remap[t] = -1;
-            touched.clear();
+            shared.clear();
         };
         for (unsigned f = 0; f < am->mNumFaces; ++f) {
             const aiFace& face = am->mFaces[f];
@@ -73,30 +69,44 @@ bool XModel::Load(const std::string& path) {
             for (int k = 0; k < 3; ++k) {
                 unsigned vi = face.mIndices[k];
                 if (vi >= am->mNumVertices) continue;
-                if (remap[vi] < 0) {
-                    Vertex v{};
-                    v.x = am->mVertices[vi].x;
-                    v.y = am->mVertices[vi].y;
-                    v.z = am->mVertices[vi].z;
-                    if (am->mNormals) {
-                        v.nx = am->mNormals[vi].x;
-                        v.ny = am->mNormals[vi].y;
-                        v.nz = am->mNormals[vi].z;
-                    }
-                    if (am->mTextureCoords[0]) {
-                        v.tu = am->mTextureCoords[0][vi].x;
-                        // The importer stores v upward; the file's runs down the picture.
-                        v.tv = 1.0f - am->mTextureCoords[0][vi].y;
-                    }
-                    remap[vi] = int(cur.vertices.size());
-                    touched.push_back(vi);
-                    cur.vertices.push_back(v);
+                Vertex v{};
+                v.x = am->mVertices[vi].x;
+                v.y = am->mVertices[vi].y;
+                v.z = am->mVertices[vi].z;
+                if (am->mNormals) {
+                    v.nx = am->mNormals[vi].x;
+                    v.ny = am->mNormals[vi].y;
+                    v.nz = am->mNormals[vi].z;
                 }
-                cur.indices.push_back(uint16_t(remap[vi]));
+                if (am->mTextureCoords[0]) {
+                    v.tu = am->mTextureCoords[0][vi].x;
+                    // The importer stores v upward; the file's runs down the picture.
+                    v.tv = 1.0f - am->mTextureCoords[0][vi].y;
+                }
+                std::string key(reinterpret_cast<const char*>(&v), sizeof v);
+                auto [it, added] = shared.emplace(key, uint16_t(cur.vertices.size()));
+                if (added) cur.vertices.push_back(v);
+                cur.indices.push_back(it->second);
             }
         }
         flushPiece();
         meshCount[mi] = int(meshes_.size()) - meshBase[mi];
+        for (int k = meshBase[mi]; k < int(meshes_.size()); ++k) {
+            Mesh& m = meshes_[size_t(k)];
+            float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+            for (const Vertex& v : m.vertices) {
+                lo[0] = std::min(lo[0], v.x), hi[0] = std::max(hi[0], v.x);
+                lo[1] = std::min(lo[1], v.y), hi[1] = std::max(hi[1], v.y);
+                lo[2] = std::min(lo[2], v.z), hi[2] = std::max(hi[2], v.z);
+            }
+            m.centre = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
+            float r2 = 0;
+            for (const Vertex& v : m.vertices) {
+                float dx = v.x - m.centre.x, dy = v.y - m.centre.y, dz = v.z - m.centre.z;
+                r2 = std::max(r2, dx * dx + dy * dy + dz * dz);
+            }
+            m.radius = std::sqrt(r2);
+        }
     }
 
     std::function<int(const aiNode*)> addNode = [&](const aiNode* n) -> int {
@@ -120,19 +130,34 @@ bool XModel::Load(const std::string& path) {
 }
 
 XModel::Frame* XModel::FindFrame(const std::string& name) {
-    std::string u = Upper(name);
+    auto same = [&](const std::string& a) {
+        if (a.size() != name.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(name[i])))
+                return false;
+        return true;
+    };
     for (Frame& f : frames_)
-        if (Upper(f.name) == u) return &f;
+        if (same(f.name)) return &f;
     return nullptr;
 }
 
 void XModel::Walk(Device3D& device, int frame, const Mat4& parent, bool translucent) const {
     const Frame& f = frames_[frame];
     Mat4 world = f.matrix * parent;
+    // The largest stretch of the frame's matrix, for the bounding spheres.
+    float stretch = 0;
+    for (int r = 0; r < 3; ++r)
+        stretch = std::max(stretch, std::sqrt(world.m[r][0] * world.m[r][0] + world.m[r][1] * world.m[r][1] +
+                                              world.m[r][2] * world.m[r][2]));
     bool any = false;
     for (int mi : f.meshes) {
         const Mesh& m = meshes_[mi];
         if ((m.alpha < 1.0f) != translucent) continue;
+        Vec3f c{m.centre.x * world.m[0][0] + m.centre.y * world.m[1][0] + m.centre.z * world.m[2][0] + world.m[3][0],
+                m.centre.x * world.m[0][1] + m.centre.y * world.m[1][1] + m.centre.z * world.m[2][1] + world.m[3][1],
+                m.centre.x * world.m[0][2] + m.centre.y * world.m[1][2] + m.centre.z * world.m[2][2] + world.m[3][2]};
+        if (!device.IsVisible(c, m.radius * stretch)) continue;
         if (!any) {
             device.SetTransform(TransformType::World, world);
             any = true;

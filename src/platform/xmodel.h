@@ -14,6 +14,8 @@ class XModel {
         std::vector<Vertex> vertices;
         std::vector<uint16_t> indices;
         float alpha = 1.0f; // diffuse alpha of the file's material: below 1 draws in the blended pass
+        Vec3f centre;       // bounding sphere in the frame's space
+        float radius = 0;
     };
     struct Frame {
         std::string name;

@@ -79,12 +79,12 @@ Mesh Shell(V3 c, V3 r) { return Ellipsoid(c, r, 24, 12); }
 // A palm trunk: six-sided, tapering, bending toward +X.
 Mesh PalmTrunk(double height) {
     Mesh m;
-    const int segs = 5;
+    const int segs = 3;
     for (int i = 0; i < segs; ++i) {
         double y0 = height * i / segs, y1 = height * (i + 1) / segs;
         double r0 = 0.9 - 0.45 * i / segs, r1 = 0.9 - 0.45 * (i + 1) / segs;
         double x0 = 0.08 * y0 * y0 / height, x1 = 0.08 * y1 * y1 / height;
-        Mesh s = Frustum(r0, r1, 0, y1 - y0, 6, false, i == segs - 1);
+        Mesh s = Frustum(r0, r1, 0, y1 - y0, 5, false, false); // the crown covers the top
         // Lean each piece along the bend.
         for (auto& c : s.corners) {
             double t = c.p.y / (y1 - y0);
@@ -103,9 +103,9 @@ Mesh Fronds(int count, double span, double top, double droop, double topX) {
         V3 dir{std::sin(a), 0, std::cos(a)};
         V3 side{std::cos(a), 0, -std::sin(a)};
         std::vector<V3> path;
-        std::vector<double> widths{0.15, 0.9, 1.0, 0.7, 0.1};
-        for (int k = 0; k < 5; ++k) {
-            double t = k / 4.0;
+        std::vector<double> widths{0.15, 1.0, 0.8, 0.1};
+        for (int k = 0; k < 4; ++k) {
+            double t = k / 3.0;
             double h = top + 0.9 * std::sin(t * kPi * 0.8) - droop * t * t;
             path.push_back(V3{topX, 0, 0} + dir * (span * t) + V3{0, h, 0});
         }
@@ -116,7 +116,8 @@ Mesh Fronds(int count, double span, double top, double droop, double topX) {
 
 Mesh Cones(const std::vector<std::array<double, 3>>& tiers, int segments) {
     Mesh m;
-    for (auto [r, y0, y1] : tiers) m.Add(Frustum(r, 0, y0, y1, segments, true, false));
+    // Open below: the camera stays above the crowns.
+    for (auto [r, y0, y1] : tiers) m.Add(Frustum(r, 0, y0, y1, segments, false, false));
     return m;
 }
 
@@ -158,8 +159,8 @@ Mesh RectRing(double rIn, double rOut, double y0, double y1, int seg) {
 // --- ships ---
 
 Meshes Craft() {
-    Mesh hull = Ellipsoid({0, 3.4, 0}, {6, 3.0, 7.4}, 14, 7);
-    hull.Add(Ellipsoid({0, 5.4, 2.6}, {2.3, 1.5, 3.2}, 10, 5)); // canopy toward the nose
+    Mesh hull = Ellipsoid({0, 3.4, 0}, {6, 3.0, 7.4}, 12, 6);
+    hull.Add(Ellipsoid({0, 5.4, 2.6}, {2.3, 1.5, 3.2}, 8, 4)); // canopy toward the nose
     hull.Add(Box({-7.2, 2.6, -3}, {7.2, 3.4, 2}));             // stub wings
     return {hull.ToShipFrame()};
 }
@@ -167,9 +168,9 @@ Meshes CraftPods() {
     Mesh m;
     for (int sx : {-1, 1})
         for (int sz : {-1, 1}) {
-            Mesh duct = Torus(1.6, 0.5, 10, 4);
-            m.Add(duct.Translate({sx * 5.0, 1.6, sz * 4.6}));
-            m.Add(Frustum(0.5, 0.5, 1.0, 2.2, 6, true, true).Translate({sx * 5.0, 0, sz * 4.6}));
+            Mesh duct = Frustum(1.9, 1.7, 1.0, 2.4, 8, false, false).DoubleSided();
+            m.Add(duct.Translate({sx * 5.0, 0, sz * 4.6}));
+            m.Add(Frustum(0.5, 0.5, 1.0, 2.2, 4, true, true).Translate({sx * 5.0, 0, sz * 4.6}));
         }
     m.Add(Box({-0.25, 4.5, -7.4}, {0.25, 7.2, -4.8})); // tail fin
     m.Add(Box({-3.5, 4.4, -7.4}, {3.5, 4.8, -5.8}));   // tail plane
@@ -183,13 +184,13 @@ Meshes CraftSkids() {
         m.Add(Beam({sx * 4.2, 0.3, 3}, {sx * 3.4, 2.2, 3}, 0.25));
     }
     m.Add(Frustum(0.15, 0.1, 5.5, 7.3, 5, false, true).Translate({0, 0, -2})); // sensor mast
-    m.Add(Sphere({0, 7.3, -2}, 0.35, 6, 4));
+    m.Add(Sphere({0, 7.3, -2}, 0.35, 4, 2));
     return {m.ToShipFrame()};
 }
 
 Mesh DroneBody() {
-    Mesh body = Lathe({{0.01, 10}, {9, 10.4}, {14, 13}, {15, 15}, {12.5, 18.5}, {6.5, 20}, {0.01, 20.2}}, 24);
-    body.Add(Ellipsoid({0, 20, 0}, {6, 2, 6}, 16, 6));
+    Mesh body = Lathe({{0.01, 10}, {9, 10.4}, {14, 13}, {15, 15}, {12.5, 18.5}, {6.5, 20}, {0.01, 20.2}}, 16);
+    body.Add(Ellipsoid({0, 20, 0}, {6, 2, 6}, 12, 4));
     for (int i = 0; i < 4; ++i) {
         double a = i * kPi / 2;
         V3 foot{12 * std::sin(a), 0, 12 * std::cos(a)};
@@ -200,11 +201,11 @@ Mesh DroneBody() {
 }
 Meshes Drone() { return {DroneBody().ToShipFrame()}; }
 Meshes DroneParts() {
-    Mesh m = Torus(5, 0.9, 20, 6).Translate({0, 8, 0});
-    m.Add(Frustum(3.5, 5, 6.2, 10, 16, true, false));
+    Mesh m = Torus(5, 0.9, 12, 4).Translate({0, 8, 0});
+    m.Add(Frustum(3.5, 5, 6.2, 10, 12, true, false));
     for (int i = 0; i < 4; ++i) {
         double a = i * kPi / 2;
-        m.Add(Frustum(1.6, 1.2, 0, 0.6, 8, true, true).Translate({12 * std::sin(a), 0, 12 * std::cos(a)}));
+        m.Add(Frustum(1.6, 1.2, 0, 0.6, 6, true, true).Translate({12 * std::sin(a), 0, 12 * std::cos(a)}));
     }
     return {m.ToShipFrame()};
 }
@@ -234,7 +235,7 @@ Meshes DestroyerLights() {
     return {m.ToShipFrame()};
 }
 Meshes DestroyerArmour() {
-    Mesh m = RectRing(15, 18, 1, 3, 24);
+    Mesh m = RectRing(15, 18, 1, 3, 16);
     m.Add(Frustum(2.6, 2.0, -7.5, -5.5, 8, true, false));
     m.Add(Box({-0.4, -7.2, 0}, {0.4, -6.4, 5}));
     return {m.ToShipFrame()};
@@ -249,7 +250,7 @@ Meshes InfiltratorFins() {
     Mesh m;
     for (int s : {-1, 1}) {
         m.Add(Box({s * 12.6 - 0.3, -3.6, -10}, {s * 12.6 + 0.3, 3.6, -6.5}));
-        m.Add(Sphere({s * 3.0, 0, -12}, 1.3));
+        m.Add(Sphere({s * 3.0, 0, -12}, 1.3, 4, 3));
     }
     return {m.ToShipFrame()};
 }
@@ -334,15 +335,15 @@ Meshes BuildingRubble() {
 }
 
 Meshes PalmM() { return {PalmTrunk(11)}; }
-Meshes PalmLeaves() { return {Fronds(8, 7, 10.9, 1.4, 0.08 * 11)}; }
+Meshes PalmLeaves() { return {Fronds(7, 7, 10.9, 1.4, 0.08 * 11)}; }
 Meshes PalmBurned() { return {Fronds(5, 4.6, 10.6, 2.6, 0.08 * 11)}; }
-Meshes SpruceM() { return {Frustum(0.7, 0.4, 0, 5, 6, false, true)}; }
-Meshes SpruceLeaves() { return {Cones({{{5.5, 2.5, 8}}, {{4.3, 5.5, 11}}, {{3.0, 8.5, 14}}}, 8)}; }
+Meshes SpruceM() { return {Frustum(0.7, 0.4, 0, 5, 5, false, false)}; }
+Meshes SpruceLeaves() { return {Cones({{{5.5, 2.5, 8}}, {{4.3, 5.5, 11}}, {{3.0, 8.5, 14}}}, 7)}; }
 Meshes SpruceBurned() {
     Mesh m = Cones({{{3.4, 3, 8}}, {{2.4, 6.5, 11}}, {{1.5, 9, 13}}}, 6);
-    for (int i = 0; i < 4; ++i) {
-        double a = i * kPi / 2 + 0.4;
-        m.Add(Beam({0, 4.0 + i, 0}, {3.5 * std::sin(a), 4.6 + i, 3.5 * std::cos(a)}, 0.12));
+    for (int i = 0; i < 2; ++i) {
+        double a = i * kPi + 0.4;
+        m.Add(Beam({0, 4.0 + 2 * i, 0}, {3.5 * std::sin(a), 4.6 + 2 * i, 3.5 * std::cos(a)}, 0.12));
     }
     return {m};
 }
@@ -549,9 +550,10 @@ const std::map<std::string, Recipe>& Recipes() {
         {"spruceleaves", SpruceLeaves},
         {"spruceburned", SpruceBurned},
         {"sprucedestroyed", [] { return StumpAndLog(0.7); }},
-        {"pelletlight", [] { return Meshes{Sphere({0, 0, 0}, 1.2)}; }},
+        // Always turned toward the eye: an octagonal disc facing +Z.
+        {"pelletlight", [] { return Meshes{DiscXY(1.2, 8)}; }},
         {"pelletshadow", [] { return Meshes{DiscXY(1.3, 12).DoubleSided()}; }},
-        {"pellet", [] { return Meshes{Sphere({0, 0, 0}, 0.7, 6, 4)}; }},
+        {"pellet", [] { return Meshes{Sphere({0, 0, 0}, 0.7, 4, 2)}; }}, // an octahedron
         {"radar", Radar},
         {"radarplanes", RadarDish},
         {"radardestroyed", RadarRuin},
