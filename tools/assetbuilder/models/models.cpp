@@ -159,7 +159,7 @@ Mesh RectRing(double rIn, double rOut, double y0, double y1, int seg) {
 // --- ships ---
 
 Meshes Craft() {
-    Mesh hull = Ellipsoid({0, 3.4, 0}, {6, 3.0, 7.4}, 12, 6);
+    Mesh hull = Ellipsoid({0, 3.4, 0}, {6, 3.0, 7.4}, 10, 5);
     hull.Add(Ellipsoid({0, 5.4, 2.6}, {2.3, 1.5, 3.2}, 8, 4)); // canopy toward the nose
     hull.Add(Box({-7.2, 2.6, -3}, {7.2, 3.4, 2}));             // stub wings
     return {hull.ToShipFrame()};
@@ -189,8 +189,8 @@ Meshes CraftSkids() {
 }
 
 Mesh DroneBody() {
-    Mesh body = Lathe({{0.01, 10}, {9, 10.4}, {14, 13}, {15, 15}, {12.5, 18.5}, {6.5, 20}, {0.01, 20.2}}, 16);
-    body.Add(Ellipsoid({0, 20, 0}, {6, 2, 6}, 12, 4));
+    Mesh body = Lathe({{0.01, 10}, {9, 10.4}, {14, 13}, {15, 15}, {12.5, 18.5}, {6.5, 20}, {0.01, 20.2}}, 12);
+    body.Add(Ellipsoid({0, 20, 0}, {6, 2, 6}, 8, 3));
     for (int i = 0; i < 4; ++i) {
         double a = i * kPi / 2;
         V3 foot{12 * std::sin(a), 0, 12 * std::cos(a)};
@@ -201,11 +201,11 @@ Mesh DroneBody() {
 }
 Meshes Drone() { return {DroneBody().ToShipFrame()}; }
 Meshes DroneParts() {
-    Mesh m = Torus(5, 0.9, 12, 4).Translate({0, 8, 0});
-    m.Add(Frustum(3.5, 5, 6.2, 10, 12, true, false));
+    Mesh m = Torus(5, 0.9, 10, 3).Translate({0, 8, 0});
+    m.Add(Frustum(3.5, 5, 6.2, 10, 10, true, false));
     for (int i = 0; i < 4; ++i) {
         double a = i * kPi / 2;
-        m.Add(Frustum(1.6, 1.2, 0, 0.6, 6, true, true).Translate({12 * std::sin(a), 0, 12 * std::cos(a)}));
+        m.Add(Frustum(1.6, 1.2, 0, 0.6, 4, true, true).Translate({12 * std::sin(a), 0, 12 * std::cos(a)}));
     }
     return {m.ToShipFrame()};
 }
@@ -230,7 +230,7 @@ Meshes DestroyerLights() {
     for (int i = 0; i < 12; ++i) {
         double a = 2 * kPi * i / 12;
         V3 c{18.6 * std::sin(a), 0, 18.6 * std::cos(a)};
-        m.Add(Box(c - V3{0.7, 0.7, 0.7}, c + V3{0.7, 0.7, 0.7}));
+        m.Add(Sphere(c, 0.8, 4, 2));
     }
     return {m.ToShipFrame()};
 }
@@ -335,10 +335,10 @@ Meshes BuildingRubble() {
 }
 
 Meshes PalmM() { return {PalmTrunk(11)}; }
-Meshes PalmLeaves() { return {Fronds(7, 7, 10.9, 1.4, 0.08 * 11)}; }
+Meshes PalmLeaves() { return {Fronds(6, 7, 10.9, 1.4, 0.08 * 11)}; }
 Meshes PalmBurned() { return {Fronds(5, 4.6, 10.6, 2.6, 0.08 * 11)}; }
 Meshes SpruceM() { return {Frustum(0.7, 0.4, 0, 5, 5, false, false)}; }
-Meshes SpruceLeaves() { return {Cones({{{5.5, 2.5, 8}}, {{4.3, 5.5, 11}}, {{3.0, 8.5, 14}}}, 7)}; }
+Meshes SpruceLeaves() { return {Cones({{{5.5, 2.5, 8}}, {{4.3, 5.5, 11}}, {{3.0, 8.5, 14}}}, 6)}; }
 Meshes SpruceBurned() {
     Mesh m = Cones({{{3.4, 3, 8}}, {{2.4, 6.5, 11}}, {{1.5, 9, 13}}}, 6);
     for (int i = 0; i < 2; ++i) {
