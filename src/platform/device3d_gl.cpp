@@ -33,30 +33,27 @@ layout(location = 2) in vec4 aColourFog;
 uniform mat4 uView;
 uniform mat4 uProjection;
 out vec2 vUV;
-out vec3 vColour;
-out float vFog;
+out vec4 vColourFog;
 void main() {
     vec4 clip = uProjection * (uView * vec4(aPos, 1.0));
     clip.z = 2.0 * clip.z - clip.w; // depth 0..1 of the device to GL's -1..1
     gl_Position = clip;
     vUV = aUV;
-    vColour = aColourFog.rgb;
-    vFog = aColourFog.a;
+    vColourFog = aColourFog;
 }
 )";
 
 const char* kFragmentShader = R"(#version 330 core
 in vec2 vUV;
-in vec3 vColour;
-in float vFog;
+in vec4 vColourFog; // lit colour, fog factor
 uniform vec3 uFogColour;
 uniform sampler2D uTex;
 uniform int uTextured;
 out vec4 outColour;
 void main() {
     vec4 texel = uTextured != 0 ? texture(uTex, vUV) : vec4(1.0);
-    vec3 rgb = vColour * texel.rgb;
-    float f = clamp(vFog, 0.0, 1.0);
+    vec3 rgb = vColourFog.rgb * texel.rgb;
+    float f = clamp(vColourFog.a, 0.0, 1.0);
     outColour = vec4(f * rgb + (1.0 - f) * uFogColour, texel.a);
 }
 )";
