@@ -188,6 +188,7 @@ class Device3D {
 
     // Within a batch, draws that share state may be held back and drawn together; outside one
     // every draw reaches the target at once. Batches nest; the outermost end draws what is held.
+    // A batch must end before anything else (the 2D drawing, a read-back) touches the back buffer.
     void BeginBatch() { ++batchDepth_; }
     void EndBatch();
     virtual void Flush() {}

@@ -171,7 +171,6 @@ class GLDevice3D final : public Device3D {
     void DrawIndexedTriangles(const Vertex* v, int vertexCount, const uint16_t* idx, int indexCount) override {
         if (vertexCount <= 0 || indexCount < 3) return;
         uint32_t base = Begin(vertexCount);
-        if (base == UINT32_MAX) return;
         AppendVertices(v, vertexCount);
         for (int i = 0; i + 2 < indexCount; i += 3) {
             if (idx[i] >= vertexCount || idx[i + 1] >= vertexCount || idx[i + 2] >= vertexCount) continue;
@@ -185,7 +184,6 @@ class GLDevice3D final : public Device3D {
     void DrawTriangleStrip(const Vertex* v, int vertexCount) override {
         if (vertexCount < 3) return;
         uint32_t base = Begin(vertexCount);
-        if (base == UINT32_MAX) return;
         AppendVertices(v, vertexCount);
         for (int i = 0; i + 2 < vertexCount; ++i) {
             if (i % 2 == 0) {
