@@ -188,6 +188,25 @@ TEST_F(DeviceProbe, NoMirroringAndTexelOriginAtTheNorthWestCorner) {
     ExpectNear(Read(px, py), {Scale(texel.r, 0.6), Scale(texel.g, 0.6), Scale(texel.b, 0.6)}, "south-east");
 }
 
+TEST_F(DeviceProbe, OnlyWhatCannotShowIsLeftOut) {
+    // Eye at the origin looking +Z, 60 degrees high, aspect 3:4: at depth 100 the view reaches
+    // x = +-76.98 and y = +-57.74.
+    struct Case {
+        plat::Vec3f centre;
+        float radius;
+        bool visible;
+    };
+    const Case cases[] = {
+        {{0, 0, 100}, 1, true},      {{0, 0, -5}, 1, false},      {{0, 0, -5}, 6, true},
+        {{0, 0, 10005}, 4, false},   {{0, 0, 10005}, 6, true},     {{90, 0, 100}, 5, false},
+        {{90, 0, 100}, 12, true},    {{0, -70, 100}, 5, false},    {{0, -70, 100}, 12, true},
+        {{0, 0, 0.5f}, 0.1f, false}, {{0, 0, 0.5f}, 0.6f, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::Device().IsVisible(c.centre, c.radius), c.visible)
+            << c.centre.x << "," << c.centre.y << "," << c.centre.z << " r " << c.radius;
+}
+
 TEST_F(DeviceProbe, BatchedDrawsMatchSingleDrawsAndRepaintedTexturesShow) {
     // The same scene drawn inside a batch and draw by draw gives the same pixels.
     auto scene = [] {
