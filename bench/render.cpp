@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/random.h"
+#include "files/settings.h"
 #include "platform/device3d.h"
 #include "platform/display.h"
 #include "platform/png_codec.h"
@@ -12,7 +13,6 @@
 #include "render/graphics3d.h"
 #include "render/model_drawing.h"
 #include "render/pending_seams.h"
-#include "files/settings.h"
 #include "support/paths.h"
 
 namespace {
@@ -28,7 +28,8 @@ std::vector<Thing> StressScene() {
     // Trees on 2,000 distinct cells of the block the north-locked terrain walk visits
     // (109 cells across, 30 rows ahead of the eye), one tree per cell as on a planet.
     std::vector<int> cells(109 * 30);
-    for (int i = 0; i < int(cells.size()); ++i) cells[size_t(i)] = i;
+    for (int i = 0; i < int(cells.size()); ++i)
+        cells[size_t(i)] = i;
     for (int i = int(cells.size()) - 1; i > 0; --i) {
         int j = kv::Random(i + 1);
         std::swap(cells[size_t(i)], cells[size_t(j)]);
@@ -100,7 +101,8 @@ void BM_PlanetViewStressFrame(benchmark::State& state) {
         plat::Display::Get().Clear(96, 128, 192);
         {
             plat::Batch3D batch;
-            for (const Thing& t : things) kv::DrawModel(t.model, true, t.ship, t.x, t.y, t.z, t.rx, t.ry, t.rz);
+            for (const Thing& t : things)
+                kv::DrawModel(t.model, true, t.ship, t.x, t.y, t.z, t.rx, t.ry, t.rz);
         }
         dev.Finish();
     }

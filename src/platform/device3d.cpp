@@ -7,7 +7,8 @@ namespace plat {
 
 Mat4 Mat4::Identity() {
     Mat4 r{};
-    for (int i = 0; i < 4; ++i) r.m[i][i] = 1.0f;
+    for (int i = 0; i < 4; ++i)
+        r.m[i][i] = 1.0f;
     return r;
 }
 
@@ -16,7 +17,8 @@ Mat4 operator*(const Mat4& a, const Mat4& b) {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) {
             float s = 0;
-            for (int k = 0; k < 4; ++k) s += a.m[i][k] * b.m[k][j];
+            for (int k = 0; k < 4; ++k)
+                s += a.m[i][k] * b.m[k][j];
             r.m[i][j] = s;
         }
     return r;
@@ -66,7 +68,9 @@ void Image555::SetPixel(int x, int y, uint32_t colorRef) {
     pixels_[size_t(y) * width_ + x] = From888((r << 16) | (g << 8) | b);
 }
 
-void Image555::Fill(uint32_t rgb) { std::fill(pixels_.begin(), pixels_.end(), From888(rgb)); }
+void Image555::Fill(uint32_t rgb) {
+    std::fill(pixels_.begin(), pixels_.end(), From888(rgb));
+}
 
 static uint32_t FloatBits(float f) {
     uint32_t u;
@@ -82,56 +86,116 @@ static float BitsFloat(uint32_t u) {
 void Device3D::SetRenderState(RenderState rs, uint32_t v) {
     DeviceState& s = state_;
     switch (rs) {
-    case RenderState::Lighting: s.lighting = v != 0; break;
-    case RenderState::Ambient: s.ambient = v; break;
-    case RenderState::DitherEnable: s.dither = v != 0; break;
-    case RenderState::SpecularEnable: s.specular = v != 0; break;
-    case RenderState::ZEnable: s.zEnable = v != 0; break;
-    case RenderState::ZWriteEnable: s.zWrite = v != 0; break;
-    case RenderState::ZFunc: s.zFunc = v; break;
-    case RenderState::FogEnable: s.fogEnable = v != 0; break;
-    case RenderState::FogColor: s.fogColor = v; break;
-    case RenderState::FogTableMode: s.fogTableMode = v; break;
-    case RenderState::FogVertexMode: s.fogVertexMode = v; break;
-    case RenderState::FogStart: s.fogStart = BitsFloat(v); break;
-    case RenderState::FogEnd: s.fogEnd = BitsFloat(v); break;
-    case RenderState::AlphaBlendEnable: s.alphaBlend = v != 0; break;
-    case RenderState::SrcBlend: s.srcBlend = v; break;
-    case RenderState::DestBlend: s.destBlend = v; break;
-    case RenderState::CullMode: s.cullMode = v; break;
-    case RenderState::AmbientMaterialSource: s.ambientMaterialSource = v; break;
+    case RenderState::Lighting:
+        s.lighting = v != 0;
+        break;
+    case RenderState::Ambient:
+        s.ambient = v;
+        break;
+    case RenderState::DitherEnable:
+        s.dither = v != 0;
+        break;
+    case RenderState::SpecularEnable:
+        s.specular = v != 0;
+        break;
+    case RenderState::ZEnable:
+        s.zEnable = v != 0;
+        break;
+    case RenderState::ZWriteEnable:
+        s.zWrite = v != 0;
+        break;
+    case RenderState::ZFunc:
+        s.zFunc = v;
+        break;
+    case RenderState::FogEnable:
+        s.fogEnable = v != 0;
+        break;
+    case RenderState::FogColor:
+        s.fogColor = v;
+        break;
+    case RenderState::FogTableMode:
+        s.fogTableMode = v;
+        break;
+    case RenderState::FogVertexMode:
+        s.fogVertexMode = v;
+        break;
+    case RenderState::FogStart:
+        s.fogStart = BitsFloat(v);
+        break;
+    case RenderState::FogEnd:
+        s.fogEnd = BitsFloat(v);
+        break;
+    case RenderState::AlphaBlendEnable:
+        s.alphaBlend = v != 0;
+        break;
+    case RenderState::SrcBlend:
+        s.srcBlend = v;
+        break;
+    case RenderState::DestBlend:
+        s.destBlend = v;
+        break;
+    case RenderState::CullMode:
+        s.cullMode = v;
+        break;
+    case RenderState::AmbientMaterialSource:
+        s.ambientMaterialSource = v;
+        break;
     }
 }
 
-void Device3D::SetRenderStateF(RenderState rs, float value) { SetRenderState(rs, FloatBits(value)); }
+void Device3D::SetRenderStateF(RenderState rs, float value) {
+    SetRenderState(rs, FloatBits(value));
+}
 
 uint32_t Device3D::GetRenderState(RenderState rs) const {
     const DeviceState& s = state_;
     switch (rs) {
-    case RenderState::Lighting: return s.lighting;
-    case RenderState::Ambient: return s.ambient;
-    case RenderState::DitherEnable: return s.dither;
-    case RenderState::SpecularEnable: return s.specular;
-    case RenderState::ZEnable: return s.zEnable;
-    case RenderState::ZWriteEnable: return s.zWrite;
-    case RenderState::ZFunc: return s.zFunc;
-    case RenderState::FogEnable: return s.fogEnable;
-    case RenderState::FogColor: return s.fogColor;
-    case RenderState::FogTableMode: return s.fogTableMode;
-    case RenderState::FogVertexMode: return s.fogVertexMode;
-    case RenderState::FogStart: return FloatBits(s.fogStart);
-    case RenderState::FogEnd: return FloatBits(s.fogEnd);
-    case RenderState::AlphaBlendEnable: return s.alphaBlend;
-    case RenderState::SrcBlend: return s.srcBlend;
-    case RenderState::DestBlend: return s.destBlend;
-    case RenderState::CullMode: return s.cullMode;
-    case RenderState::AmbientMaterialSource: return s.ambientMaterialSource;
+    case RenderState::Lighting:
+        return s.lighting;
+    case RenderState::Ambient:
+        return s.ambient;
+    case RenderState::DitherEnable:
+        return s.dither;
+    case RenderState::SpecularEnable:
+        return s.specular;
+    case RenderState::ZEnable:
+        return s.zEnable;
+    case RenderState::ZWriteEnable:
+        return s.zWrite;
+    case RenderState::ZFunc:
+        return s.zFunc;
+    case RenderState::FogEnable:
+        return s.fogEnable;
+    case RenderState::FogColor:
+        return s.fogColor;
+    case RenderState::FogTableMode:
+        return s.fogTableMode;
+    case RenderState::FogVertexMode:
+        return s.fogVertexMode;
+    case RenderState::FogStart:
+        return FloatBits(s.fogStart);
+    case RenderState::FogEnd:
+        return FloatBits(s.fogEnd);
+    case RenderState::AlphaBlendEnable:
+        return s.alphaBlend;
+    case RenderState::SrcBlend:
+        return s.srcBlend;
+    case RenderState::DestBlend:
+        return s.destBlend;
+    case RenderState::CullMode:
+        return s.cullMode;
+    case RenderState::AmbientMaterialSource:
+        return s.ambientMaterialSource;
     }
     return 0;
 }
 
-void Device3D::SetTextureStage0(const TextureStage0& stage) { state_.stage0 = stage; }
-void Device3D::SetMaterial(const Material& m) { state_.material = m; }
+void Device3D::SetTextureStage0(const TextureStage0& stage) {
+    state_.stage0 = stage;
+}
+void Device3D::SetMaterial(const Material& m) {
+    state_.material = m;
+}
 void Device3D::SetLight(int index, const Light& l) {
     if (index == 0) state_.light = l;
 }
@@ -143,16 +207,25 @@ void Device3D::SetTexture(int stage, TextureHandle t) {
 }
 void Device3D::SetTransform(TransformType t, const Mat4& m) {
     switch (t) {
-    case TransformType::World: state_.world = m; break;
-    case TransformType::View: state_.view = m; break;
-    case TransformType::Projection: state_.projection = m; break;
+    case TransformType::World:
+        state_.world = m;
+        break;
+    case TransformType::View:
+        state_.view = m;
+        break;
+    case TransformType::Projection:
+        state_.projection = m;
+        break;
     }
 }
 const Mat4& Device3D::GetTransform(TransformType t) const {
     switch (t) {
-    case TransformType::World: return state_.world;
-    case TransformType::View: return state_.view;
-    default: return state_.projection;
+    case TransformType::World:
+        return state_.world;
+    case TransformType::View:
+        return state_.view;
+    default:
+        return state_.projection;
     }
 }
 
@@ -160,7 +233,9 @@ void Device3D::EndBatch() {
     if (batchDepth_ > 0 && --batchDepth_ == 0) Flush();
 }
 
-void Device3D::ResetState() { state_ = DeviceState{}; }
+void Device3D::ResetState() {
+    state_ = DeviceState{};
+}
 
 namespace {
 Device3D* current = nullptr;
@@ -179,8 +254,10 @@ void SetDevice(Device3D* device) {
 }
 
 void FlushPending3D() {
-    if (current) current->Flush();
-    else if (glDevice) glDevice->Flush();
+    if (current)
+        current->Flush();
+    else if (glDevice)
+        glDevice->Flush();
 }
 
 void ShutdownDevice3D() {

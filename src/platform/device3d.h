@@ -118,8 +118,8 @@ class Image555 {
     void Draw(int x, int y, int srcWidth, int srcHeight, const uint32_t* src);
     // Stretched into [left, right) x [top, bottom), nearest sampling, clipped. With a key, source
     // pixels of that colour are left out.
-    void StretchDraw(int left, int top, int right, int bottom, int srcWidth, int srcHeight, const uint32_t* src,
-                     bool useKey = false, uint32_t key = 0);
+    void StretchDraw(int left, int top, int right, int bottom, int srcWidth, int srcHeight,
+                     const uint32_t* src, bool useKey = false, uint32_t key = 0);
     // COLORREF: red in the low byte.
     void SetPixel(int x, int y, uint32_t colorRef);
     void Fill(uint32_t rgb);

@@ -76,26 +76,41 @@ GLuint Compile(GLenum type, const std::string& src) {
 
 GLenum GLBlend(uint32_t b) {
     switch (b) {
-    case kBlendZero: return GL_ZERO;
-    case kBlendOne: return GL_ONE;
-    case kBlendSrcColor: return GL_SRC_COLOR;
-    case kBlendInvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
-    case kBlendSrcAlpha: return GL_SRC_ALPHA;
-    case kBlendInvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-    default: return GL_ONE;
+    case kBlendZero:
+        return GL_ZERO;
+    case kBlendOne:
+        return GL_ONE;
+    case kBlendSrcColor:
+        return GL_SRC_COLOR;
+    case kBlendInvSrcColor:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case kBlendSrcAlpha:
+        return GL_SRC_ALPHA;
+    case kBlendInvSrcAlpha:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    default:
+        return GL_ONE;
     }
 }
 
 GLenum GLCompare(uint32_t f) {
     switch (f) {
-    case 1: return GL_NEVER;
-    case kCmpLess: return GL_LESS;
-    case kCmpEqual: return GL_EQUAL;
-    case kCmpLessEqual: return GL_LEQUAL;
-    case 5: return GL_GREATER;
-    case 6: return GL_NOTEQUAL;
-    case 7: return GL_GEQUAL;
-    default: return GL_ALWAYS;
+    case 1:
+        return GL_NEVER;
+    case kCmpLess:
+        return GL_LESS;
+    case kCmpEqual:
+        return GL_EQUAL;
+    case kCmpLessEqual:
+        return GL_LEQUAL;
+    case 5:
+        return GL_GREATER;
+    case 6:
+        return GL_NOTEQUAL;
+    case 7:
+        return GL_GEQUAL;
+    default:
+        return GL_ALWAYS;
     }
 }
 
@@ -108,7 +123,8 @@ struct BatchKey {
     uint32_t fogColor;
     Mat4 view, projection;
     bool operator==(const BatchKey& o) const {
-        return alphaBlend == o.alphaBlend && (!alphaBlend || (srcBlend == o.srcBlend && destBlend == o.destBlend)) &&
+        return alphaBlend == o.alphaBlend &&
+               (!alphaBlend || (srcBlend == o.srcBlend && destBlend == o.destBlend)) &&
                zEnable == o.zEnable && zWrite == o.zWrite && (!zEnable || zFunc == o.zFunc) &&
                cullMode == o.cullMode && fogColor == o.fogColor &&
                std::equal(&view.m[0][0], &view.m[0][0] + 16, &o.view.m[0][0]) &&
@@ -145,18 +161,22 @@ class GLDevice3D final : public Device3D {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
         const GLsizei stride = sizeof(StreamVertex);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StreamVertex, x)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(StreamVertex, x)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StreamVertex, u)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(StreamVertex, u)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(StreamVertex, r)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(StreamVertex, r)));
         glBindVertexArray(0);
         glUseProgram(0);
     }
 
     ~GLDevice3D() override {
         if (!Display::Get().HasContext()) return;
-        for (auto& [h, t] : textures_) glDeleteTextures(1, &t.name);
+        for (auto& [h, t] : textures_)
+            glDeleteTextures(1, &t.name);
         glDeleteBuffers(1, &vbo_);
         glDeleteBuffers(1, &ibo_);
         glDeleteVertexArrays(1, &vao_);
@@ -168,7 +188,8 @@ class GLDevice3D final : public Device3D {
         return Viewport{0, 0, d.Width(), d.Height()};
     }
 
-    void DrawIndexedTriangles(const Vertex* v, int vertexCount, const uint16_t* idx, int indexCount) override {
+    void DrawIndexedTriangles(const Vertex* v, int vertexCount, const uint16_t* idx,
+                              int indexCount) override {
         if (vertexCount <= 0 || indexCount < 3) return;
         uint32_t base = Begin(vertexCount);
         AppendVertices(v, vertexCount);
@@ -250,7 +271,8 @@ class GLDevice3D final : public Device3D {
                 total += l.size();
             }
         } else {
-            for (const Run& r : runs_) parts.push_back(Part{r.unit, nullptr, r.first, r.count});
+            for (const Run& r : runs_)
+                parts.push_back(Part{r.unit, nullptr, r.first, r.count});
             total = indices_.size();
         }
         if (total == 0) {
@@ -262,7 +284,8 @@ class GLDevice3D final : public Device3D {
         glBindVertexArray(vao_);
         Upload(GL_ARRAY_BUFFER, vbo_, vboBytes_, vertices_.data(), vertices_.size() * sizeof(StreamVertex));
         if (key_.alphaBlend) {
-            Upload(GL_ELEMENT_ARRAY_BUFFER, ibo_, iboBytes_, indices_.data(), indices_.size() * sizeof(uint32_t));
+            Upload(GL_ELEMENT_ARRAY_BUFFER, ibo_, iboBytes_, indices_.data(),
+                   indices_.size() * sizeof(uint32_t));
         } else {
             Upload(GL_ELEMENT_ARRAY_BUFFER, ibo_, iboBytes_, nullptr, total * sizeof(uint32_t));
             for (const Part& p : parts)
@@ -271,8 +294,8 @@ class GLDevice3D final : public Device3D {
         }
         glUniformMatrix4fv(uView_, 1, GL_FALSE, &key_.view.m[0][0]);
         glUniformMatrix4fv(uProjection_, 1, GL_FALSE, &key_.projection.m[0][0]);
-        glUniform3f(uFogColour_, ((key_.fogColor >> 16) & 255) / 255.0f, ((key_.fogColor >> 8) & 255) / 255.0f,
-                    (key_.fogColor & 255) / 255.0f);
+        glUniform3f(uFogColour_, ((key_.fogColor >> 16) & 255) / 255.0f,
+                    ((key_.fogColor >> 8) & 255) / 255.0f, (key_.fogColor & 255) / 255.0f);
         // Every state this draw relies on: the 2D drawing changes them freely.
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_STENCIL_TEST);
@@ -322,7 +345,8 @@ class GLDevice3D final : public Device3D {
     bool IsVisible(const Vec3f& c, float r) const override {
         const Mat4& p = state_.projection;
         // Only the perspective form the game uses is tested; anything else is drawn.
-        if (p.m[2][3] != 1.0f || p.m[3][3] != 0.0f || p.m[0][0] <= 0 || p.m[1][1] <= 0 || p.m[2][2] == 1.0f) return true;
+        if (p.m[2][3] != 1.0f || p.m[3][3] != 0.0f || p.m[0][0] <= 0 || p.m[1][1] <= 0 || p.m[2][2] == 1.0f)
+            return true;
         const Mat4& v = state_.view;
         float x = c.x * v.m[0][0] + c.y * v.m[1][0] + c.z * v.m[2][0] + v.m[3][0];
         float y = c.x * v.m[0][1] + c.y * v.m[1][1] + c.z * v.m[2][1] + v.m[3][1];
@@ -346,7 +370,8 @@ class GLDevice3D final : public Device3D {
         vertices_.clear();
         indices_.clear();
         runs_.clear();
-        for (int u = 0; u <= units_; ++u) byUnit_[size_t(u)].clear();
+        for (int u = 0; u <= units_; ++u)
+            byUnit_[size_t(u)].clear();
         units_ = 0;
     }
 
@@ -397,8 +422,9 @@ class GLDevice3D final : public Device3D {
 
     BatchKey CurrentKey() const {
         const DeviceState& s = state_;
-        return BatchKey{s.alphaBlend, s.srcBlend, s.destBlend, s.zEnable, s.zWrite, s.zFunc, s.cullMode,
-                        s.fogEnable ? (s.fogColor & 0xFFFFFF) : 0u, s.view, s.projection};
+        return BatchKey{s.alphaBlend, s.srcBlend,  s.destBlend, s.zEnable,
+                        s.zWrite,     s.zFunc,     s.cullMode,  s.fogEnable ? (s.fogColor & 0xFFFFFF) : 0u,
+                        s.view,       s.projection};
     }
 
     // Opens room for a draw in the pending batch; the base index of its vertices.
@@ -430,7 +456,8 @@ class GLDevice3D final : public Device3D {
     void End() {
         uint32_t count = uint32_t(indices_.size()) - runStart_;
         if (key_.alphaBlend && count > 0) {
-            if (!runs_.empty() && runs_.back().unit == unit_ && runs_.back().first + runs_.back().count == runStart_)
+            if (!runs_.empty() && runs_.back().unit == unit_ &&
+                runs_.back().first + runs_.back().count == runStart_)
                 runs_.back().count += count;
             else
                 runs_.push_back(Run{unit_, runStart_, count});
@@ -524,6 +551,8 @@ class GLDevice3D final : public Device3D {
 
 } // namespace
 
-std::unique_ptr<Device3D> MakeGLDevice3D() { return std::make_unique<GLDevice3D>(); }
+std::unique_ptr<Device3D> MakeGLDevice3D() {
+    return std::make_unique<GLDevice3D>();
+}
 
 } // namespace plat

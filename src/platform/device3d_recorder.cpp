@@ -34,7 +34,8 @@ void RecordingDevice3D::SetTransform(TransformType t, const Mat4& m) {
     c.matrix = m;
     calls.push_back(c);
 }
-void RecordingDevice3D::DrawIndexedTriangles(const Vertex*, int vertexCount, const uint16_t*, int indexCount) {
+void RecordingDevice3D::DrawIndexedTriangles(const Vertex*, int vertexCount, const uint16_t*,
+                                             int indexCount) {
     Call c{Kind::Triangles, uint32_t(vertexCount), uint32_t(indexCount)};
     c.matrix = state_.world;
     calls.push_back(c);
@@ -66,7 +67,8 @@ void RecordingDevice3D::OnModel(int modelNo, const Mat4& placement) {
 }
 int RecordingDevice3D::LiveTextures() const {
     int n = 0;
-    for (const auto& t : textures) n += t.live;
+    for (const auto& t : textures)
+        n += t.live;
     return n;
 }
 

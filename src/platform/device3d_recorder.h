@@ -10,8 +10,21 @@ namespace plat {
 // do. Textures keep their size so that tests can look at them.
 class RecordingDevice3D final : public Device3D {
   public:
-    enum class Kind { RenderState, Stage0, Material, Light, LightEnable, Texture, Transform, Triangles, Strip, Model,
-                      CreateTexture, UpdateTexture, DestroyTexture };
+    enum class Kind {
+        RenderState,
+        Stage0,
+        Material,
+        Light,
+        LightEnable,
+        Texture,
+        Transform,
+        Triangles,
+        Strip,
+        Model,
+        CreateTexture,
+        UpdateTexture,
+        DestroyTexture
+    };
     struct Call {
         Kind kind;
         uint32_t a = 0, b = 0; // state and value; stage and handle; transform type; counts; model number

@@ -1,9 +1,9 @@
 #include "platform/xmodel.h"
 
+#include <algorithm>
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
-#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <functional>
@@ -18,7 +18,8 @@ Mat4 FromAssimp(const aiMatrix4x4& a) {
     Mat4 m;
     const float* src = &a.a1;
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) m.m[c][r] = src[r * 4 + c];
+        for (int c = 0; c < 4; ++c)
+            m.m[c][r] = src[r * 4 + c];
     return m;
 }
 
@@ -117,7 +118,8 @@ bool XModel::Load(const std::string& path) {
         for (unsigned i = 0; i < n->mNumMeshes; ++i) {
             unsigned mi = n->mMeshes[i];
             if (mi >= scene->mNumMeshes) continue;
-            for (int k = 0; k < meshCount[mi]; ++k) frames_[idx].meshes.push_back(meshBase[mi] + k);
+            for (int k = 0; k < meshCount[mi]; ++k)
+                frames_[idx].meshes.push_back(meshBase[mi] + k);
         }
         for (unsigned c = 0; c < n->mNumChildren; ++c) {
             int child = addNode(n->mChildren[c]);
@@ -133,7 +135,8 @@ XModel::Frame* XModel::FindFrame(const std::string& name) {
     auto same = [&](const std::string& a) {
         if (a.size() != name.size()) return false;
         for (size_t i = 0; i < a.size(); ++i)
-            if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(name[i])))
+            if (std::toupper(static_cast<unsigned char>(a[i])) !=
+                std::toupper(static_cast<unsigned char>(name[i])))
                 return false;
         return true;
     };
@@ -154,17 +157,22 @@ void XModel::Walk(Device3D& device, int frame, const Mat4& parent, bool transluc
     for (int mi : f.meshes) {
         const Mesh& m = meshes_[mi];
         if ((m.alpha < 1.0f) != translucent) continue;
-        Vec3f c{m.centre.x * world.m[0][0] + m.centre.y * world.m[1][0] + m.centre.z * world.m[2][0] + world.m[3][0],
-                m.centre.x * world.m[0][1] + m.centre.y * world.m[1][1] + m.centre.z * world.m[2][1] + world.m[3][1],
-                m.centre.x * world.m[0][2] + m.centre.y * world.m[1][2] + m.centre.z * world.m[2][2] + world.m[3][2]};
+        Vec3f c{m.centre.x * world.m[0][0] + m.centre.y * world.m[1][0] + m.centre.z * world.m[2][0] +
+                    world.m[3][0],
+                m.centre.x * world.m[0][1] + m.centre.y * world.m[1][1] + m.centre.z * world.m[2][1] +
+                    world.m[3][1],
+                m.centre.x * world.m[0][2] + m.centre.y * world.m[1][2] + m.centre.z * world.m[2][2] +
+                    world.m[3][2]};
         if (!device.IsVisible(c, m.radius * stretch)) continue;
         if (!any) {
             device.SetTransform(TransformType::World, world);
             any = true;
         }
-        device.DrawIndexedTriangles(m.vertices.data(), int(m.vertices.size()), m.indices.data(), int(m.indices.size()));
+        device.DrawIndexedTriangles(m.vertices.data(), int(m.vertices.size()), m.indices.data(),
+                                    int(m.indices.size()));
     }
-    for (int c : f.children) Walk(device, c, world, translucent);
+    for (int c : f.children)
+        Walk(device, c, world, translucent);
 }
 
 void XModel::Render(Device3D& device) const {
@@ -177,7 +185,8 @@ void XModel::Render(Device3D& device) const {
     const uint32_t dst = device.GetRenderState(RenderState::DestBlend);
     Walk(device, root_, world, false);
     bool anyTranslucent = false;
-    for (const Mesh& m : meshes_) anyTranslucent |= m.alpha < 1.0f;
+    for (const Mesh& m : meshes_)
+        anyTranslucent |= m.alpha < 1.0f;
     if (anyTranslucent) {
         device.SetRenderState(RenderState::AlphaBlendEnable, 1);
         device.SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha);

@@ -173,7 +173,8 @@ void FocusSpaceMapCamera(const TSpaceMapSelectionView& sel, TCamera& cam) {
         x = s.SpaceX;
         z = s.SpaceY;
     }
-    if (sel.MissilePlanet >= 0 && sel.MissileSlot >= 0) GetDefenceMissileSpacePosition(sel.MissilePlanet, sel.MissileSlot, x, z);
+    if (sel.MissilePlanet >= 0 && sel.MissileSlot >= 0)
+        GetDefenceMissileSpacePosition(sel.MissilePlanet, sel.MissileSlot, x, z);
     cam.WantedEyeX = cam.EyeX = x;
     cam.WantedEyeY = cam.EyeY = 2400;
     cam.WantedEyeZ = cam.EyeZ = z - 1200;

@@ -12,22 +12,105 @@ std::vector<TModel> Models;
 std::vector<plat::TextureHandle> Textures;
 std::vector<std::unique_ptr<plat::Image555>> TextureImages;
 
-const char* const kModelStems[kModelCount] = {
-    "fightera", "palm", "palmleaves", "spruce", "spruceleaves", "pelletlight", "planetsmall",
-    "planetsmallatmosphere", "planetmedium", "planetmediumatmosphere", "planetlarge", "planetlargeatmosphere",
-    "planetenormous", "planetenormousatmosphere", "palmburned", "pelletlight", "pelletlight", "fighterb", "fighterc",
-    "pelletshadow", "radar", "radarplanes", "radardestroyed", "sprucedestroyed", "palmdestroyed", "planetstar",
-    "planetstaratmosphere", "missilea", "radius400", "missileb", "radius600", "spruceburned", "radius800", "palm",
-    "radius1000", "spruce", "radius1200", "selectora", "selectorb", "selector2a", "selector2b", "motheralien",
-    "alienmotherlefteye", "alienmotherrighteye", "pelletlight", "targeta", "targetb", "buildinga", "buildingb",
-    "buildingc", "buildingd", "buildinge", "buildingdestroyed", "dropshipa", "dropshipb", "dropshipam", "pellet",
-    "mothershipa", "mothershipb", "mothershipc", "simplemapbackground", "simplemapbackground", "simplemapbackground",
-    "mothershipbeama", "mothershipbeamb", "scouta", "scoutb", "pelletlight", "transmitter0", "transmitter1",
-    "transmitter2", "transmitter3", "aliencity", "aliencityinside", "aliencitydestroyed", "aliencityshield", "power0",
-    "power1", "power2", "transmitter4", "transmitter5", "transmitter6", "transmitter7", "transmitter8",
-    "transmitter9", "transmitter10", "transmitterdestroyed", "transportbeama", "transportbeamb", "transportbeamc0",
-    "transportbeamc1", "transportbeamc2", "transportbeamc3", "transportbeamc4", "hovershipshield", "dropshipshield",
-    "mothershipshield", "scoutshield", "fullscalemapbackground"};
+const char* const kModelStems[kModelCount] = {"fightera",
+                                              "palm",
+                                              "palmleaves",
+                                              "spruce",
+                                              "spruceleaves",
+                                              "pelletlight",
+                                              "planetsmall",
+                                              "planetsmallatmosphere",
+                                              "planetmedium",
+                                              "planetmediumatmosphere",
+                                              "planetlarge",
+                                              "planetlargeatmosphere",
+                                              "planetenormous",
+                                              "planetenormousatmosphere",
+                                              "palmburned",
+                                              "pelletlight",
+                                              "pelletlight",
+                                              "fighterb",
+                                              "fighterc",
+                                              "pelletshadow",
+                                              "radar",
+                                              "radarplanes",
+                                              "radardestroyed",
+                                              "sprucedestroyed",
+                                              "palmdestroyed",
+                                              "planetstar",
+                                              "planetstaratmosphere",
+                                              "missilea",
+                                              "radius400",
+                                              "missileb",
+                                              "radius600",
+                                              "spruceburned",
+                                              "radius800",
+                                              "palm",
+                                              "radius1000",
+                                              "spruce",
+                                              "radius1200",
+                                              "selectora",
+                                              "selectorb",
+                                              "selector2a",
+                                              "selector2b",
+                                              "motheralien",
+                                              "alienmotherlefteye",
+                                              "alienmotherrighteye",
+                                              "pelletlight",
+                                              "targeta",
+                                              "targetb",
+                                              "buildinga",
+                                              "buildingb",
+                                              "buildingc",
+                                              "buildingd",
+                                              "buildinge",
+                                              "buildingdestroyed",
+                                              "dropshipa",
+                                              "dropshipb",
+                                              "dropshipam",
+                                              "pellet",
+                                              "mothershipa",
+                                              "mothershipb",
+                                              "mothershipc",
+                                              "simplemapbackground",
+                                              "simplemapbackground",
+                                              "simplemapbackground",
+                                              "mothershipbeama",
+                                              "mothershipbeamb",
+                                              "scouta",
+                                              "scoutb",
+                                              "pelletlight",
+                                              "transmitter0",
+                                              "transmitter1",
+                                              "transmitter2",
+                                              "transmitter3",
+                                              "aliencity",
+                                              "aliencityinside",
+                                              "aliencitydestroyed",
+                                              "aliencityshield",
+                                              "power0",
+                                              "power1",
+                                              "power2",
+                                              "transmitter4",
+                                              "transmitter5",
+                                              "transmitter6",
+                                              "transmitter7",
+                                              "transmitter8",
+                                              "transmitter9",
+                                              "transmitter10",
+                                              "transmitterdestroyed",
+                                              "transportbeama",
+                                              "transportbeamb",
+                                              "transportbeamc0",
+                                              "transportbeamc1",
+                                              "transportbeamc2",
+                                              "transportbeamc3",
+                                              "transportbeamc4",
+                                              "hovershipshield",
+                                              "dropshipshield",
+                                              "mothershipshield",
+                                              "scoutshield",
+                                              "fullscalemapbackground"};
 
 namespace {
 
@@ -44,7 +127,9 @@ void SetFixedStage0() {
 }
 
 // The slot being made: planet-map slots keep their full size whatever the texture level.
-bool IsPlanetMapSlot(size_t slot) { return slot >= 51 && slot <= 55; }
+bool IsPlanetMapSlot(size_t slot) {
+    return slot >= 51 && slot <= 55;
+}
 
 plat::TextureHandle AddImage(std::unique_ptr<plat::Image555> image) {
     plat::TextureHandle t = plat::Device().CreateTexture(*image);
@@ -105,7 +190,8 @@ void LoadModel(const std::string& name) {
 void FreeGraphics3D() {
     plat::Device3D& dev = plat::Device();
     dev.Flush();
-    for (plat::TextureHandle t : Textures) dev.DestroyTexture(t);
+    for (plat::TextureHandle t : Textures)
+        dev.DestroyTexture(t);
     Textures.clear();
     TextureImages.clear();
     Models.clear();
@@ -142,15 +228,19 @@ void LoadGraphics3D() {
     DisableFog();
 
     auto add = [](i32 picture) { AddTexture(SystemGFX.Item(picture)); };
-    for (i32 p = 38; p <= 52; ++p) add(p);
-    for (i32 p = 54; p <= 99; ++p) add(p);
-    for (i32 p : {105, 110, 111, 123, 124, 125, 126, 133, 134, 135, 136, 137, 138, 142, 143, 147, 148, 149, 161, 162})
+    for (i32 p = 38; p <= 52; ++p)
+        add(p);
+    for (i32 p = 54; p <= 99; ++p)
+        add(p);
+    for (i32 p :
+         {105, 110, 111, 123, 124, 125, 126, 133, 134, 135, 136, 137, 138, 142, 143, 147, 148, 149, 161, 162})
         add(p);
     AddFullScreenTexture(SystemGFX.Item(106));
 
     SelectMaterialAndTexture(-1, -1, 0, 0, 0, 0);
 
-    for (i32 i = 0; i < kModelCount; ++i) LoadModel(kModelStems[i]);
+    for (i32 i = 0; i < kModelCount; ++i)
+        LoadModel(kModelStems[i]);
 }
 
 i32 TextureSlotFor(i32 texNo, i32 level) {
@@ -158,14 +248,29 @@ i32 TextureSlotFor(i32 texNo, i32 level) {
     if (level >= 1) {
         if (level > 5) level = 5;
         switch (texNo) {
-        case 6: slot = 14 + level; break;
-        case 7: slot = 19 + level; break;
-        case 2: slot = 24 + level; break;
-        case 4: slot = 29 + level; break;
-        case 1: slot = 34 + level; break;
-        case 5: slot = 39 + level; break;
-        case 3: slot = 44 + level; break;
-        default: break;
+        case 6:
+            slot = 14 + level;
+            break;
+        case 7:
+            slot = 19 + level;
+            break;
+        case 2:
+            slot = 24 + level;
+            break;
+        case 4:
+            slot = 29 + level;
+            break;
+        case 1:
+            slot = 34 + level;
+            break;
+        case 5:
+            slot = 39 + level;
+            break;
+        case 3:
+            slot = 44 + level;
+            break;
+        default:
+            break;
         }
     }
     if (texNo >= 15) slot = texNo + 35;
@@ -201,8 +306,12 @@ void SetAdditiveBlending(bool on) {
     dev.SetRenderState(plat::RenderState::CullMode, plat::kCullNone);
 }
 
-void DisableFog() { plat::Device().SetRenderState(plat::RenderState::FogEnable, 0); }
+void DisableFog() {
+    plat::Device().SetRenderState(plat::RenderState::FogEnable, 0);
+}
 
-void RefreshTexture(i32 slot) { plat::Device().UpdateTexture(At(Textures, slot), *At(TextureImages, slot)); }
+void RefreshTexture(i32 slot) {
+    plat::Device().UpdateTexture(At(Textures, slot), *At(TextureImages, slot));
+}
 
 } // namespace kv

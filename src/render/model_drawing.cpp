@@ -11,32 +11,117 @@ namespace kv {
 
 namespace {
 using K = MatKind;
-constexpr TModelMaterial G(i32 tex) { return {K::Grey, tex, 0, 0, 0}; }
-constexpr TModelMaterial C(u8 r, u8 g, u8 b, i32 tex = -1) { return {K::Colour, tex, r, g, b}; }
-constexpr TModelMaterial S(K k) { return {k, -1, 0, 0, 0}; }
+constexpr TModelMaterial G(i32 tex) {
+    return {K::Grey, tex, 0, 0, 0};
+}
+constexpr TModelMaterial C(u8 r, u8 g, u8 b, i32 tex = -1) {
+    return {K::Colour, tex, r, g, b};
+}
+constexpr TModelMaterial S(K k) {
+    return {k, -1, 0, 0, 0};
+}
 } // namespace
 
 const TModelMaterial kModelMaterials[99] = {
-    /* 0 */ S(K::Ship), G(8), G(9), G(8), G(9),
-    /* 5 */ C(255, 255, 0), S(K::None), S(K::None), S(K::None), S(K::None),
-    /* 10 */ S(K::None), S(K::None), S(K::None), S(K::None), G(30),
-    /* 15 */ S(K::Particle15), S(K::Splash16), S(K::Ship), S(K::Ship), C(0, 0, 0),
-    /* 20 */ G(7), G(6), G(7), G(8), G(8),
-    /* 25 */ G(26), S(K::None), G(13), C(100, 100, 255), G(10),
-    /* 30 */ C(100, 100, 255), G(30), C(100, 100, 255), G(29), C(100, 100, 255),
-    /* 35 */ G(29), C(100, 100, 255), C(180, 180, 180), C(100, 100, 255), C(180, 180, 20),
-    /* 40 */ C(255, 100, 100), G(31), S(K::Eye), S(K::Eye), S(K::Puff44),
-    /* 45 */ C(180, 180, 20), C(255, 100, 100), G(7), G(35), G(34),
-    /* 50 */ G(36), G(37), G(29), S(K::Ship), S(K::Ship),
-    /* 55 */ S(K::Ship), S(K::None), S(K::Ship), S(K::Ship), S(K::Ship),
-    /* 60 */ G(41), G(42), G(43), S(K::Yellow200), C(150, 150, 20),
-    /* 65 */ S(K::Ship), S(K::Ship), C(255, 255, 255), G(14), G(39),
-    /* 70 */ G(40), G(13), G(28), C(200, 200, 40), G(8),
-    /* 75 */ S(K::Shield75), S(K::Yellow200), S(K::Yellow200), S(K::Yellow200), G(38),
-    /* 80 */ S(K::ChaseLight), S(K::ChaseLight), S(K::ChaseLight), S(K::ChaseLight), S(K::ChaseLight),
-    /* 85 */ S(K::ChaseLight), G(38), S(K::Beam87), C(20, 20, 150), C(50, 50, 255),
-    /* 90 */ C(50, 50, 255), C(50, 50, 255), C(50, 50, 255), C(50, 50, 255), G(0),
-    /* 95 */ G(0), G(0), G(0), G(46)};
+    /* 0 */ S(K::Ship),
+    G(8),
+    G(9),
+    G(8),
+    G(9),
+    /* 5 */ C(255, 255, 0),
+    S(K::None),
+    S(K::None),
+    S(K::None),
+    S(K::None),
+    /* 10 */ S(K::None),
+    S(K::None),
+    S(K::None),
+    S(K::None),
+    G(30),
+    /* 15 */ S(K::Particle15),
+    S(K::Splash16),
+    S(K::Ship),
+    S(K::Ship),
+    C(0, 0, 0),
+    /* 20 */ G(7),
+    G(6),
+    G(7),
+    G(8),
+    G(8),
+    /* 25 */ G(26),
+    S(K::None),
+    G(13),
+    C(100, 100, 255),
+    G(10),
+    /* 30 */ C(100, 100, 255),
+    G(30),
+    C(100, 100, 255),
+    G(29),
+    C(100, 100, 255),
+    /* 35 */ G(29),
+    C(100, 100, 255),
+    C(180, 180, 180),
+    C(100, 100, 255),
+    C(180, 180, 20),
+    /* 40 */ C(255, 100, 100),
+    G(31),
+    S(K::Eye),
+    S(K::Eye),
+    S(K::Puff44),
+    /* 45 */ C(180, 180, 20),
+    C(255, 100, 100),
+    G(7),
+    G(35),
+    G(34),
+    /* 50 */ G(36),
+    G(37),
+    G(29),
+    S(K::Ship),
+    S(K::Ship),
+    /* 55 */ S(K::Ship),
+    S(K::None),
+    S(K::Ship),
+    S(K::Ship),
+    S(K::Ship),
+    /* 60 */ G(41),
+    G(42),
+    G(43),
+    S(K::Yellow200),
+    C(150, 150, 20),
+    /* 65 */ S(K::Ship),
+    S(K::Ship),
+    C(255, 255, 255),
+    G(14),
+    G(39),
+    /* 70 */ G(40),
+    G(13),
+    G(28),
+    C(200, 200, 40),
+    G(8),
+    /* 75 */ S(K::Shield75),
+    S(K::Yellow200),
+    S(K::Yellow200),
+    S(K::Yellow200),
+    G(38),
+    /* 80 */ S(K::ChaseLight),
+    S(K::ChaseLight),
+    S(K::ChaseLight),
+    S(K::ChaseLight),
+    S(K::ChaseLight),
+    /* 85 */ S(K::ChaseLight),
+    G(38),
+    S(K::Beam87),
+    C(20, 20, 150),
+    C(50, 50, 255),
+    /* 90 */ C(50, 50, 255),
+    C(50, 50, 255),
+    C(50, 50, 255),
+    C(50, 50, 255),
+    G(0),
+    /* 95 */ G(0),
+    G(0),
+    G(0),
+    G(46)};
 
 const TShipMaterial kShipMaterials[11] = {
     {0, 127, 127, 127, 10, true},  {17, 127, 127, 127, 14, true}, {18, 127, 127, 127, 6, true},
@@ -47,15 +132,19 @@ const TShipMaterial kShipMaterials[11] = {
 bool ModelPassesGate(i32 model) {
     switch (model) {
     case 15:
-    case 16: return Settings.DrawParticles != 0;
+    case 16:
+        return Settings.DrawParticles != 0;
     case 23:
     case 24:
-    case 73: return Settings.TerrainLevel >= 2;
+    case 73:
+        return Settings.TerrainLevel >= 2;
     case 52:
     case 74:
     case 75:
-    case 86: return Settings.TerrainLevel != 0;
-    default: return true;
+    case 86:
+        return Settings.TerrainLevel != 0;
+    default:
+        return true;
     }
 }
 
@@ -97,7 +186,9 @@ plat::Mat4 PlacementMatrix(f64 x, f64 y, f64 z, f64 rotX, f64 rotY, f64 rotZ) {
 
 namespace {
 
-u8 Byte(i32 v) { return CheckedCast<u8>(v); }
+u8 Byte(i32 v) {
+    return CheckedCast<u8>(v);
+}
 
 const TShipMaterial* ShipMaterialOf(i32 model) {
     for (const auto& s : kShipMaterials)
@@ -108,9 +199,14 @@ const TShipMaterial* ShipMaterialOf(i32 model) {
 void SelectModelMaterial(i32 model, i32 ship) {
     const TModelMaterial& m = At(kModelMaterials, model);
     switch (m.Kind) {
-    case K::None: break;
-    case K::Grey: SelectMaterialAndTexture(-1, m.TexNo, 0, 0, 0, 0); break;
-    case K::Colour: SelectMaterialAndTexture(1, m.TexNo, 0, m.R, m.G, m.B); break;
+    case K::None:
+        break;
+    case K::Grey:
+        SelectMaterialAndTexture(-1, m.TexNo, 0, 0, 0, 0);
+        break;
+    case K::Colour:
+        SelectMaterialAndTexture(1, m.TexNo, 0, m.R, m.G, m.B);
+        break;
     case K::Particle15:
         if (Random(100) < 50)
             SelectMaterialAndTexture(1, -1, 0, 255, 255, 0);
@@ -236,9 +332,12 @@ void DrawModel(i32 model, bool setMaterial, i32 ship, f64 x, f64 y, f64 z, f64 r
             zero(79);
         }
         if (level == 2)
-            for (i32 p = 80; p <= 85; ++p) zero(p);
+            for (i32 p = 80; p <= 85; ++p)
+                zero(p);
         break;
-    case 1: same(2, -1); break;
+    case 1:
+        same(2, -1);
+        break;
     case 63:
         if (level == 2) {
             SetAdditiveBlending(true);
@@ -254,9 +353,15 @@ void DrawModel(i32 model, bool setMaterial, i32 ship, f64 x, f64 y, f64 z, f64 r
             SetAdditiveBlending(false);
         }
         break;
-    case 3: same(4, -1); break;
-    case 33: same(14, -1); break;
-    case 35: same(31, -1); break;
+    case 3:
+        same(4, -1);
+        break;
+    case 33:
+        same(14, -1);
+        break;
+    case 35:
+        same(31, -1);
+        break;
     case 53:
     case 55:
         same(54, ship);
@@ -279,12 +384,23 @@ void DrawModel(i32 model, bool setMaterial, i32 ship, f64 x, f64 y, f64 z, f64 r
         same(50, -1);
         if (level > 0) same(51, -1);
         break;
-    case 20: kept(21); break;
-    case 37: same(38, -1); break;
-    case 45: same(46, -1); break;
-    case 27: same(29, -1); break;
-    case 39: same(40, -1); break;
-    default: break;
+    case 20:
+        kept(21);
+        break;
+    case 37:
+        same(38, -1);
+        break;
+    case 45:
+        same(46, -1);
+        break;
+    case 27:
+        same(29, -1);
+        break;
+    case 39:
+        same(40, -1);
+        break;
+    default:
+        break;
     }
 
     if (Settings.DrawParticleShadows && (model == 5 || model == 15 || model == 16)) {

@@ -21,18 +21,18 @@ bool ModelPassesGate(i32 model);
 
 // The material table: how a model number picks its material when SetMaterial is true.
 enum class MatKind : uint8_t {
-    None,        // the caller's material stays
-    Grey,        // grey, texture
-    Colour,      // mode 1 with a fixed colour, texture (or -1)
-    Ship,        // ship table
-    Particle15,  // yellow or red by Random(100)
-    Splash16,    // green on planet 4, else blue
-    Puff44,      // texture 1, white or pink by Random(100)
-    Eye,         // 42 and 43 by the eye's state
-    Yellow200,   // (200 + Random(50), 200 + Random(50), 0)
-    ChaseLight,  // 80..85 by AlienCityFrame
-    Beam87,      // (0, 0, 200 + Random(50))
-    Shield75,    // grey texture 0, additive on
+    None,       // the caller's material stays
+    Grey,       // grey, texture
+    Colour,     // mode 1 with a fixed colour, texture (or -1)
+    Ship,       // ship table
+    Particle15, // yellow or red by Random(100)
+    Splash16,   // green on planet 4, else blue
+    Puff44,     // texture 1, white or pink by Random(100)
+    Eye,        // 42 and 43 by the eye's state
+    Yellow200,  // (200 + Random(50), 200 + Random(50), 0)
+    ChaseLight, // 80..85 by AlienCityFrame
+    Beam87,     // (0, 0, 200 + Random(50))
+    Shield75,   // grey texture 0, additive on
 };
 struct TModelMaterial {
     MatKind Kind;
@@ -44,7 +44,7 @@ extern const TModelMaterial kModelMaterials[99];
 struct TShipMaterial {
     i32 Model;
     u8 R, G, B;
-    i32 TexNo;      // -1 none
+    i32 TexNo;         // -1 none
     bool UntintedGrey; // untinted: grey with the texture, else the base colour
 };
 extern const TShipMaterial kShipMaterials[11];

@@ -18,7 +18,8 @@ std::string ProgramFolder = "./";
 
 void Reset() {
     Ships.clear();
-    for (auto& p : Planets) p = PlanetStandIn{};
+    for (auto& p : Planets)
+        p = PlanetStandIn{};
     CurrentPlanet = 0;
     GameState = 1;
     FrameCycle = 0;
@@ -27,17 +28,24 @@ void Reset() {
     Victory = false;
     VictoryAngle = 0;
     for (auto& a : MissileSpace)
-        for (auto& b : a) b[0] = b[1] = 0;
+        for (auto& b : a)
+            b[0] = b[1] = 0;
     NVidiaMode = false;
 }
 } // namespace pending
 
 // world/ ships
-TShipView GetShipView(i32 ship) { return At(pending::Ships, ship); }
+TShipView GetShipView(i32 ship) {
+    return At(pending::Ships, ship);
+}
 
 // world/ planets
-i32 GetCurrentPlanet() { return pending::CurrentPlanet; }
-i32 GetPlanetSize(i32 planet) { return At(pending::Planets, planet).Size; }
+i32 GetCurrentPlanet() {
+    return pending::CurrentPlanet;
+}
+i32 GetPlanetSize(i32 planet) {
+    return At(pending::Planets, planet).Size;
+}
 TCellView GetCellView(i32 planet, i32 x, i32 z) {
     const auto& p = At(pending::Planets, planet);
     if (x < 0 || z < 0 || x >= p.Size || z >= p.Size) return TCellView{};
@@ -49,24 +57,40 @@ void GetPlanetOrbitOffset(i32 planet, f64& x, f64& z) {
 }
 
 // shell/
-i32 GetGameState() { return pending::GameState; }
-i32 GetFrameCycle() { return pending::FrameCycle; }
+i32 GetGameState() {
+    return pending::GameState;
+}
+i32 GetFrameCycle() {
+    return pending::FrameCycle;
+}
 void ClearFlyByActive() {}
 
 // simulation/
-TAlienCityView GetAlienCityView() { return pending::AlienCity; }
-i32 GetAlienCityFrame() { return pending::AlienCityFrame; }
-bool GetVictory() { return pending::Victory; }
-f64 GetVictoryAngle() { return pending::VictoryAngle; }
+TAlienCityView GetAlienCityView() {
+    return pending::AlienCity;
+}
+i32 GetAlienCityFrame() {
+    return pending::AlienCityFrame;
+}
+bool GetVictory() {
+    return pending::Victory;
+}
+f64 GetVictoryAngle() {
+    return pending::VictoryAngle;
+}
 void GetDefenceMissileSpacePosition(i32 planet, i32 slot, f64& x, f64& y) {
     x = At(At(pending::MissileSpace, planet), slot)[0];
     y = At(At(pending::MissileSpace, planet), slot)[1];
 }
 
 // gui/ draw2d
-void SetNVidiaMode(bool on) { pending::NVidiaMode = on; }
+void SetNVidiaMode(bool on) {
+    pending::NVidiaMode = on;
+}
 
 // platform/app
-std::string ProgramFolder() { return pending::ProgramFolder; }
+std::string ProgramFolder() {
+    return pending::ProgramFolder;
+}
 
 } // namespace kv

@@ -38,10 +38,9 @@ TEST_F(CameraTest, EasingDivisorAndPlanetViewSnap) {
     const Case cases[] = {
         {3, false, 100, 8, false}, // (100 - 10) / 5 + 1 = 19, capped at 8: a 12.5 step
         {3, false, 12, 1, false},  // arrives at once
-        {3, false, 30, 5, false},
-        {3, false, 4, 1, false},   // below 1 raised to 1
-        {2, false, 12, 8, true},   // planet view: always 8, the target jumps
-        {2, true, 100, 8, false},  // after victory the target eases too
+        {3, false, 30, 5, false},  {3, false, 4, 1, false}, // below 1 raised to 1
+        {2, false, 12, 8, true},                            // planet view: always 8, the target jumps
+        {2, true, 100, 8, false},                           // after victory the target eases too
     };
     for (const Case& c : cases) {
         kv::pending::GameState = c.state;
@@ -234,8 +233,12 @@ TEST_F(CameraTest, Heading) {
         double radians;
     };
     const Case cases[] = {
-        {0, 5, false, 180, 0},  {0, -5, false, 180, 0}, {3, 3, true, 180, 0},
-        {1, 1, false, 225, M_PI / 4}, {-1, -1, false, 45, -3 * M_PI / 4}, {1, 0, false, 270, M_PI / 2},
+        {0, 5, false, 180, 0},
+        {0, -5, false, 180, 0},
+        {3, 3, true, 180, 0},
+        {1, 1, false, 225, M_PI / 4},
+        {-1, -1, false, 45, -3 * M_PI / 4},
+        {1, 0, false, 270, M_PI / 2},
         {-1e-9, 1, false, 180, -1e-9},
     };
     for (const Case& c : cases) {

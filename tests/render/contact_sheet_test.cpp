@@ -18,40 +18,100 @@ enum class Pose { World, Ship, FacesEye, FacesAway };
 
 Pose PoseOf(int model) {
     switch (model) {
-    case 0: case 17: case 18: case 94: case 53: case 54: case 55: case 95: case 57: case 58: case 59: case 96:
-    case 65: case 66: case 97: case 27: case 29: case 87: case 88: case 89: case 90: case 91: case 92: case 93:
-    case 69: case 70: case 76: case 77: case 78:
+    case 0:
+    case 17:
+    case 18:
+    case 94:
+    case 53:
+    case 54:
+    case 55:
+    case 95:
+    case 57:
+    case 58:
+    case 59:
+    case 96:
+    case 65:
+    case 66:
+    case 97:
+    case 27:
+    case 29:
+    case 87:
+    case 88:
+    case 89:
+    case 90:
+    case 91:
+    case 92:
+    case 93:
+    case 69:
+    case 70:
+    case 76:
+    case 77:
+    case 78:
         return Pose::Ship;
-    case 5: case 15: case 16: case 44: case 67: case 19: case 7: case 9: case 11: case 13: case 26: case 41:
-    case 42: case 43:
+    case 5:
+    case 15:
+    case 16:
+    case 44:
+    case 67:
+    case 19:
+    case 7:
+    case 9:
+    case 11:
+    case 13:
+    case 26:
+    case 41:
+    case 42:
+    case 43:
         return Pose::FacesEye;
-    case 98: return Pose::FacesAway;
-    default: return Pose::World;
+    case 98:
+        return Pose::FacesAway;
+    default:
+        return Pose::World;
     }
 }
 
 // The parts a model's composite draws with it, for the framing.
 std::vector<int> PartsOf(int model) {
     switch (model) {
-    case 0: return {0, 17, 18};
-    case 1: return {1, 2};
-    case 3: return {3, 4};
-    case 33: return {33, 14};
-    case 35: return {35, 31};
-    case 47: return {47, 48, 49, 50, 51};
-    case 20: return {20, 21};
-    case 37: return {37, 38};
-    case 39: return {39, 40};
-    case 45: return {45, 46};
-    case 27: return {27, 29};
-    case 53: case 55: return {model, 54};
-    case 57: return {57, 58, 59};
-    case 65: return {65, 66};
-    case 63: return {63, 64};
-    case 68: return {68, 69, 70, 71, 79};
-    case 72: return {72, 73};
-    case 87: return {87, 88, 89};
-    default: return {model};
+    case 0:
+        return {0, 17, 18};
+    case 1:
+        return {1, 2};
+    case 3:
+        return {3, 4};
+    case 33:
+        return {33, 14};
+    case 35:
+        return {35, 31};
+    case 47:
+        return {47, 48, 49, 50, 51};
+    case 20:
+        return {20, 21};
+    case 37:
+        return {37, 38};
+    case 39:
+        return {39, 40};
+    case 45:
+        return {45, 46};
+    case 27:
+        return {27, 29};
+    case 53:
+    case 55:
+        return {model, 54};
+    case 57:
+        return {57, 58, 59};
+    case 65:
+        return {65, 66};
+    case 63:
+        return {63, 64};
+    case 68:
+        return {68, 69, 70, 71, 79};
+    case 72:
+        return {72, 73};
+    case 87:
+        return {87, 88, 89};
+    default:
+        return {model};
     }
 }
 
@@ -60,8 +120,16 @@ std::vector<int> PartsOf(int model) {
 void CallerMaterial(int model, bool& additive) {
     additive = false;
     switch (model) {
-    case 6: case 8: case 10: case 12: kv::SelectMaterialAndTexture(-1, 16 + (model - 6) / 2, 0, 0, 0, 0); break;
-    case 7: case 9: case 11: case 13:
+    case 6:
+    case 8:
+    case 10:
+    case 12:
+        kv::SelectMaterialAndTexture(-1, 16 + (model - 6) / 2, 0, 0, 0, 0);
+        break;
+    case 7:
+    case 9:
+    case 11:
+    case 13:
         kv::SelectMaterialAndTexture(0, -1, 0, 120, 170, 255);
         additive = true;
         break;
@@ -69,8 +137,22 @@ void CallerMaterial(int model, bool& additive) {
         kv::SelectMaterialAndTexture(0, -1, 0, 255, 0, 0);
         additive = true;
         break;
-    case 64: case 88: case 89: case 90: case 91: case 92: case 93: case 94: case 95: case 96: case 97: additive = true; break;
-    default: kv::SelectMaterialAndTexture(1, -1, 0, 255, 255, 0); break; // the sky ring's yellow for 56
+    case 64:
+    case 88:
+    case 89:
+    case 90:
+    case 91:
+    case 92:
+    case 93:
+    case 94:
+    case 95:
+    case 96:
+    case 97:
+        additive = true;
+        break;
+    default:
+        kv::SelectMaterialAndTexture(1, -1, 0, 255, 255, 0);
+        break; // the sky ring's yellow for 56
     }
 }
 
@@ -93,7 +175,8 @@ void LoadPictures() {
         p.Pixels.resize(size_t(w) * h);
         uint32_t a = kvtest::TestPictureColour(i), b = a / 2 & 0x7F7F7F;
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) p.Pixels[size_t(y) * w + x] = ((x / 32 + y / 32) % 2) ? a : b;
+            for (int x = 0; x < w; ++x)
+                p.Pixels[size_t(y) * w + x] = ((x / 32 + y / 32) % 2) ? a : b;
         kv::SystemGFX.Items.push_back(std::move(p));
     }
 }
@@ -138,7 +221,8 @@ TEST(ContactSheet, EveryModelNumberShowsInItsCell) {
             cz = -cx * s + z * c;
             cy = y;
         }
-        double radius = 0.5 * std::sqrt(double(hi[0] - lo[0]) * (hi[0] - lo[0]) + double(hi[1] - lo[1]) * (hi[1] - lo[1]) +
+        double radius = 0.5 * std::sqrt(double(hi[0] - lo[0]) * (hi[0] - lo[0]) +
+                                        double(hi[1] - lo[1]) * (hi[1] - lo[1]) +
                                         double(hi[2] - lo[2]) * (hi[2] - lo[2]));
         double dist = std::min(std::max(radius, 0.5) * 1.7, 9000.0);
         double dx = 0.45, dy = 0.55, dz = -0.70, dl = std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -150,7 +234,8 @@ TEST(ContactSheet, EveryModelNumberShowsInItsCell) {
             rx = -std::asin(uy);
             ry = std::atan2(ux, uz);
         }
-        plat::Display::Get().Clear(int(kBackground >> 16), int((kBackground >> 8) & 255), int(kBackground & 255));
+        plat::Display::Get().Clear(int(kBackground >> 16), int((kBackground >> 8) & 255),
+                                   int(kBackground & 255));
         kv::SetupCamera(ex, ey, ez, cx, cy, cz);
         dev.SetTransform(plat::TransformType::View, kv::ViewMatrix);
         kv::DisableFog();
@@ -164,12 +249,14 @@ TEST(ContactSheet, EveryModelNumberShowsInItsCell) {
         }
         std::vector<uint32_t> cell = plat::Display::Get().ReadBackBuffer();
         int shown = 0;
-        for (uint32_t p : cell) shown += (p & 0xFFFFFF) != kBackground;
+        for (uint32_t p : cell)
+            shown += (p & 0xFFFFFF) != kBackground;
         EXPECT_GT(shown, 20) << "model " << model << " draws nothing visible";
         int col = model % kCols, row = model / kCols;
         for (int y = 1; y < kCellH; ++y)
             for (int x = 1; x < kCellW; ++x)
-                sheet[size_t(row * kCellH + y) * (kCellW * kCols) + size_t(col * kCellW + x)] = cell[size_t(y) * kCellW + x];
+                sheet[size_t(row * kCellH + y) * (kCellW * kCols) + size_t(col * kCellW + x)] =
+                    cell[size_t(y) * kCellW + x];
     }
     std::string path = kvtest::BuildDir() + "/render-contact-sheet.png";
     plat::WritePngFile(path, kCellW * kCols, kCellH * kRows, sheet.data());

@@ -28,10 +28,13 @@ Rgb Texel(uint32_t rgb) {
     return {int(c >> 16), int((c >> 8) & 255), int(c & 255)};
 }
 
-int Scale(int c, double k) { return int(std::lround(c * k)); }
+int Scale(int c, double k) {
+    return int(std::lround(c * k));
+}
 
 // A quad facing the eye at depth z (the eye at the origin looking +Z), given normal and UVs.
-void Quad(float x0, float y0, float x1, float y1, float z, plat::Vec3f n = {0, 0, 0}, float u = 0.75f, float v = 0.75f) {
+void Quad(float x0, float y0, float x1, float y1, float z, plat::Vec3f n = {0, 0, 0}, float u = 0.75f,
+          float v = 0.75f) {
     plat::Vertex q[4] = {{x0, y1, z, n.x, n.y, n.z, u, v},
                          {x1, y1, z, n.x, n.y, n.z, u, v},
                          {x1, y0, z, n.x, n.y, n.z, u, v},
@@ -94,8 +97,8 @@ TEST_F(DeviceProbe, ClearLitTexturedAndUnlitColours) {
         plat::Display::Get().Clear(0, 0, 0);
         kv::SelectMaterialAndTexture(-1, 0, 0, 0, 0, 0);
         Quad(-50, -50, 50, 50, 100, c.normal);
-        ExpectNear(Read(W / 2, H / 2), {Scale(texel.r, c.factor), Scale(texel.g, c.factor), Scale(texel.b, c.factor)},
-                   c.what);
+        ExpectNear(Read(W / 2, H / 2),
+                   {Scale(texel.r, c.factor), Scale(texel.g, c.factor), Scale(texel.b, c.factor)}, c.what);
     }
     // No texture: the lit colour alone; a black material still shows the ambient 0.1.
     plat::Display::Get().Clear(0, 0, 0);
@@ -121,7 +124,8 @@ TEST_F(DeviceProbe, LinearVertexFogOnViewDepth) {
         plat::Display::Get().Clear(0, 0, 0);
         Quad(-600, -600, 600, 600, c.depth);
         double grey = 0.6 * 255 * c.f;
-        ExpectNear(Read(W / 2, H / 2), {int(std::lround(grey)), int(std::lround(grey)), int(std::lround(grey + 255 * (1 - c.f)))},
+        ExpectNear(Read(W / 2, H / 2),
+                   {int(std::lround(grey)), int(std::lround(grey)), int(std::lround(grey + 255 * (1 - c.f)))},
                    ("fog at depth " + std::to_string(c.depth)).c_str());
     }
     kv::DisableFog();
@@ -183,7 +187,8 @@ TEST_F(DeviceProbe, NoMirroringAndTexelOriginAtTheNorthWestCorner) {
     Project(-5, 0, 5, px, py);
     EXPECT_LT(px, W / 2);
     EXPECT_LT(py, H / 2);
-    ExpectNear(Read(px, py), {Scale(dark.r, 0.6), Scale(dark.g, 0.6), Scale(dark.b, 0.6)}, "north-west: texel (0,0)");
+    ExpectNear(Read(px, py), {Scale(dark.r, 0.6), Scale(dark.g, 0.6), Scale(dark.b, 0.6)},
+               "north-west: texel (0,0)");
     Project(5, 0, -5, px, py);
     ExpectNear(Read(px, py), {Scale(texel.r, 0.6), Scale(texel.g, 0.6), Scale(texel.b, 0.6)}, "south-east");
 }
@@ -197,9 +202,9 @@ TEST_F(DeviceProbe, OnlyWhatCannotShowIsLeftOut) {
         bool visible;
     };
     const Case cases[] = {
-        {{0, 0, 100}, 1, true},      {{0, 0, -5}, 1, false},      {{0, 0, -5}, 6, true},
-        {{0, 0, 10005}, 4, false},   {{0, 0, 10005}, 6, true},     {{90, 0, 100}, 5, false},
-        {{90, 0, 100}, 12, true},    {{0, -70, 100}, 5, false},    {{0, -70, 100}, 12, true},
+        {{0, 0, 100}, 1, true},      {{0, 0, -5}, 1, false},     {{0, 0, -5}, 6, true},
+        {{0, 0, 10005}, 4, false},   {{0, 0, 10005}, 6, true},   {{90, 0, 100}, 5, false},
+        {{90, 0, 100}, 12, true},    {{0, -70, 100}, 5, false},  {{0, -70, 100}, 12, true},
         {{0, 0, 0.5f}, 0.1f, false}, {{0, 0, 0.5f}, 0.6f, true},
     };
     for (const Case& c : cases)
@@ -243,7 +248,8 @@ TEST_F(DeviceProbe, BatchedDrawsMatchSingleDrawsAndRepaintedTexturesShow) {
         Quad(0, -50, 50, 50, 100, {0, 0, 0}, 0.1f, 0.1f);
     }
     const Rgb old = Texel(kvtest::TestPictureColour(90));
-    ExpectNear(Read(W / 2 - 20, H / 2), {Scale(old.r, 0.6), Scale(old.g, 0.6), Scale(old.b, 0.6)}, "before repaint");
+    ExpectNear(Read(W / 2 - 20, H / 2), {Scale(old.r, 0.6), Scale(old.g, 0.6), Scale(old.b, 0.6)},
+               "before repaint");
     ExpectNear(Read(W / 2 + 20, H / 2), {153, 0, 0}, "after repaint");
 }
 

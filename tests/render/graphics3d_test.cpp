@@ -48,7 +48,8 @@ TEST_F(Graphics3D, ReloadRebuildsSlotsModelsAndSizes) {
     EXPECT_EQ(kv::Models[98].Name, "fullscalemapbackground");
     EXPECT_EQ(kv::Models[44].Name, "pelletlight");
     EXPECT_NE(kv::Models[5].ModelFile.get(), kv::Models[15].ModelFile.get());
-    for (int m = 0; m < 99; ++m) EXPECT_NE(kv::Models[m].ModelFile->FindFrame(kv::Models[m].Name), nullptr) << m;
+    for (int m = 0; m < 99; ++m)
+        EXPECT_NE(kv::Models[m].ModelFile->FindFrame(kv::Models[m].Name), nullptr) << m;
 }
 
 TEST_F(Graphics3D, TextureLevelsStretchOrCopyAndPicturesMapToSlots) {
@@ -68,12 +69,14 @@ TEST_F(Graphics3D, TextureLevelsStretchOrCopyAndPicturesMapToSlots) {
     // Which picture each slot is made from.
     kv::Settings.TextureLevel = 0;
     kv::LoadGraphics3D();
-    const std::pair<int, int> slotPicture[] = {{0, 38},  {14, 52}, {15, 54},  {49, 88},  {50, 89},  {55, 94},
-                                               {60, 99}, {61, 105}, {63, 111}, {74, 142}, {80, 162}, {81, 106}};
+    const std::pair<int, int> slotPicture[] = {{0, 38},   {14, 52},  {15, 54},  {49, 88},
+                                               {50, 89},  {55, 94},  {60, 99},  {61, 105},
+                                               {63, 111}, {74, 142}, {80, 162}, {81, 106}};
     for (auto [slot, picture] : slotPicture) {
         // Planet maps and the background are copied unscaled; the rest stretched from 32 to 64.
         int p = slot == 81 ? 600 : (slot >= 51 && slot <= 55) ? 24 : 48;
-        EXPECT_EQ(kv::TextureImages[slot]->Pixel(p, p), plat::Image555::From888(kvtest::TestPictureColour(picture)))
+        EXPECT_EQ(kv::TextureImages[slot]->Pixel(p, p),
+                  plat::Image555::From888(kvtest::TestPictureColour(picture)))
             << "slot " << slot;
     }
 }
@@ -88,9 +91,9 @@ TEST_F(Graphics3D, SelectMaterialAndTextureSlotsAndColours) {
     struct Case {
         int texNo, level, slot;
     };
-    const Case cases[] = {{2, 3, 27},  {2, 9, 29},  {0, 0, 0},   {0, 4, 0},   {16, 2, 51}, {6, 1, 15}, {7, 5, 24},
-                          {4, 2, 31},  {1, 1, 35},  {5, 5, 44},  {3, 3, 47},  {14, 0, 14}, {15, 3, 50}, {46, 0, 81},
-                          {-1, 3, -1}, {2, 0, 2},   {8, 2, 8}};
+    const Case cases[] = {{2, 3, 27},  {2, 9, 29},  {0, 0, 0},   {0, 4, 0},  {16, 2, 51}, {6, 1, 15},
+                          {7, 5, 24},  {4, 2, 31},  {1, 1, 35},  {5, 5, 44}, {3, 3, 47},  {14, 0, 14},
+                          {15, 3, 50}, {46, 0, 81}, {-1, 3, -1}, {2, 0, 2},  {8, 2, 8}};
     for (const Case& c : cases) {
         kv::SelectMaterialAndTexture(-1, c.texNo, c.level, 0, 0, 0);
         plat::TextureHandle want = c.slot < 0 ? 0 : kv::Textures[c.slot];
@@ -101,7 +104,8 @@ TEST_F(Graphics3D, SelectMaterialAndTextureSlotsAndColours) {
         int mode;
         float r;
     };
-    for (ColourCase c : {ColourCase{1, 1.0f}, ColourCase{0, float(1.0 / 3)}, ColourCase{-1, 0.5f}, ColourCase{7, 0.5f}}) {
+    for (ColourCase c :
+         {ColourCase{1, 1.0f}, ColourCase{0, float(1.0 / 3)}, ColourCase{-1, 0.5f}, ColourCase{7, 0.5f}}) {
         rec.device.Clear();
         kv::SelectMaterialAndTexture(c.mode, -1, 0, 255, 0, 0);
         const plat::Material& m = rec.device.GetMaterial();
@@ -118,8 +122,8 @@ TEST_F(Graphics3D, SelectMaterialAndTextureSlotsAndColours) {
         bool ambientAfterMaterial = false, sawMaterial = false;
         for (const auto& call : rec.device.calls) {
             if (call.kind == Kind::Material) sawMaterial = true;
-            if (sawMaterial && call.kind == Kind::RenderState && call.a == uint32_t(plat::RenderState::Ambient) &&
-                call.b == 0x33333333)
+            if (sawMaterial && call.kind == Kind::RenderState &&
+                call.a == uint32_t(plat::RenderState::Ambient) && call.b == 0x33333333)
                 ambientAfterMaterial = true;
         }
         EXPECT_TRUE(ambientAfterMaterial);

@@ -62,16 +62,39 @@ TEST_F(DrawModelTest, CompositesGatesAndOrderByDetailLevel) {
         std::vector<int> drawn;
     };
     const Case cases[] = {
-        {47, 2, {47, 48, 49, 50, 51}}, {47, 1, {47, 50, 51}}, {47, 0, {47, 50}},
-        {72, 2, {72, 73}},             {72, 1, {72}},         {72, 0, {72}},
+        {47, 2, {47, 48, 49, 50, 51}},
+        {47, 1, {47, 50, 51}},
+        {47, 0, {47, 50}},
+        {72, 2, {72, 73}},
+        {72, 1, {72}},
+        {72, 0, {72}},
         {68, 2, {68, 69, 70, 71, 79, 80, 81, 82, 83, 84, 85}},
-        {68, 1, {68, 69, 71, 79}},     {68, 0, {68, 69}},
-        {52, 0, {}},                   {52, 1, {52}},         {23, 1, {}},  {24, 1, {}}, {23, 2, {23}},
-        {74, 0, {}},                   {75, 0, {}},           {86, 0, {}},  {86, 1, {86}}, {22, 0, {22}},
-        {63, 2, {63, 64}},             {63, 1, {63}},         {87, 2, {87, 88, 92}}, {87, 1, {87}},
-        {1, 0, {1, 2}},                {3, 0, {3, 4}},        {33, 0, {33, 14}}, {35, 0, {35, 31}},
-        {20, 0, {20, 21}},             {37, 0, {37, 38}},     {45, 0, {45, 46}}, {27, 0, {27, 29}},
-        {39, 0, {39, 40}},             {56, 0, {56}},
+        {68, 1, {68, 69, 71, 79}},
+        {68, 0, {68, 69}},
+        {52, 0, {}},
+        {52, 1, {52}},
+        {23, 1, {}},
+        {24, 1, {}},
+        {23, 2, {23}},
+        {74, 0, {}},
+        {75, 0, {}},
+        {86, 0, {}},
+        {86, 1, {86}},
+        {22, 0, {22}},
+        {63, 2, {63, 64}},
+        {63, 1, {63}},
+        {87, 2, {87, 88, 92}},
+        {87, 1, {87}},
+        {1, 0, {1, 2}},
+        {3, 0, {3, 4}},
+        {33, 0, {33, 14}},
+        {35, 0, {35, 31}},
+        {20, 0, {20, 21}},
+        {37, 0, {37, 38}},
+        {45, 0, {45, 46}},
+        {27, 0, {27, 29}},
+        {39, 0, {39, 40}},
+        {56, 0, {56}},
     };
     kv::pending::FrameCycle = 3;
     for (const Case& c : cases) {
@@ -108,12 +131,12 @@ TEST_F(DrawModelTest, ShipCompositesTintsAndShieldFlash) {
         int r, g, b;
     };
     const Tint tints[] = {
-        {0, 1, 3, false, 0, 170, 170, 74},    // hit flash 3: e = 0.6
+        {0, 1, 3, false, 0, 170, 170, 74}, // hit flash 3: e = 0.6
         {18, 1, 3, false, 0, 170, 170, 74},
-        {0, 1, 9, false, 0, 200, 200, 40},    // above 5: all the way to yellow
-        {65, 0, 0, true, 0.5, 167, 5, 5},     // downed, pulsing red
+        {0, 1, 9, false, 0, 200, 200, 40}, // above 5: all the way to yellow
+        {65, 0, 0, true, 0.5, 167, 5, 5},  // downed, pulsing red
         {66, 0, 0, true, 0.5, 237, 15, 15},
-        {57, 1, 5, true, 0.5, 200, 200, 40},  // hit wins over downed
+        {57, 1, 5, true, 0.5, 200, 200, 40}, // hit wins over downed
         {59, 0, 0, true, 1.0, 255, 0, 0},
     };
     for (const Tint& t : tints) {
@@ -142,7 +165,8 @@ TEST_F(DrawModelTest, ShipCompositesTintsAndShieldFlash) {
     kv::Settings.ShieldLevel = 2;
     s = kv::TShipView{};
     s.HitFlash = 2;
-    for (auto [hull, shield] : {std::pair{0, 94}, std::pair{53, 95}, std::pair{55, 95}, std::pair{57, 96}, std::pair{65, 97}}) {
+    for (auto [hull, shield] :
+         {std::pair{0, 94}, std::pair{53, 95}, std::pair{55, 95}, std::pair{57, 96}, std::pair{65, 97}}) {
         rec.device.Clear();
         Draw(hull, 0);
         std::vector<int> drawn = Drawn();
@@ -168,7 +192,8 @@ TEST_F(DrawModelTest, ShipCompositesTintsAndShieldFlash) {
     rec.device.Clear();
     Draw(0, -1);
     EXPECT_EQ(Drawn(), (std::vector<int>{0, 17, 18}));
-    for (const auto& c : rec.device.calls) EXPECT_NE(c.kind, Kind::Material);
+    for (const auto& c : rec.device.calls)
+        EXPECT_NE(c.kind, Kind::Material);
 }
 
 TEST_F(DrawModelTest, RandomDrawsPerModel) {
@@ -176,16 +201,17 @@ TEST_F(DrawModelTest, RandomDrawsPerModel) {
     struct Case {
         int model, cityFrame, draws;
     };
-    const Case cases[] = {{15, 0, 1}, {44, 0, 1}, {63, 0, 2}, {76, 0, 2}, {77, 0, 2}, {78, 0, 2}, {87, 0, 1},
-                          {80, 0, 2}, {80, 2, 0}, {85, 11, 2}, {68, 5, 2}, {68, 12, 0}, {5, 0, 0}, {16, 0, 0},
-                          {0, 0, 0}, {47, 0, 0}};
+    const Case cases[] = {{15, 0, 1}, {44, 0, 1}, {63, 0, 2}, {76, 0, 2},  {77, 0, 2}, {78, 0, 2},
+                          {87, 0, 1}, {80, 0, 2}, {80, 2, 0}, {85, 11, 2}, {68, 5, 2}, {68, 12, 0},
+                          {5, 0, 0},  {16, 0, 0}, {0, 0, 0},  {47, 0, 0}};
     for (const Case& c : cases) {
         kv::pending::AlienCityFrame = c.cityFrame;
         kv::SetRandSeed(12345);
         Draw(c.model);
         uint32_t after = kv::RandSeed;
         kv::SetRandSeed(12345);
-        for (int i = 0; i < c.draws; ++i) kv::Random(1);
+        for (int i = 0; i < c.draws; ++i)
+            kv::Random(1);
         EXPECT_EQ(after, kv::RandSeed) << "model " << c.model << " frame " << c.cityFrame;
     }
     // Frame 5: only light 82 is lit, in yellow 200..249; the other five blue.
@@ -288,13 +314,12 @@ TEST_F(DrawModelTest, ParticleShadowOverWater) {
         double y;
     };
     const Case cases[] = {
-        {5, 100, 200, true, 7.01},   // cell (5, 10)
-        {15, 109.9, 209.9, true, 7.01},
-        {16, 110, 200, false, 0},    // cell (6, 10): land
-        {5, -15, -15, true, 3.01},   // (x + 10) / 20 = -0.25 truncates into cell 0
-        {5, -30, 0, false, 0},       // cell -1: outside
-        {5, 100, 5000, false, 0},    // beyond 249
-        {67, 100, 200, false, 0},    // alien shots get none
+        {5, 100, 200, true, 7.01},                                // cell (5, 10)
+        {15, 109.9, 209.9, true, 7.01}, {16, 110, 200, false, 0}, // cell (6, 10): land
+        {5, -15, -15, true, 3.01}, // (x + 10) / 20 = -0.25 truncates into cell 0
+        {5, -30, 0, false, 0},     // cell -1: outside
+        {5, 100, 5000, false, 0},  // beyond 249
+        {67, 100, 200, false, 0},  // alien shots get none
     };
     for (const Case& c : cases) {
         rec.device.Clear();
@@ -328,7 +353,7 @@ TEST(BlendTint, TruncatesEachTermInDouble) {
         {127, 127, 127, 0, true, 6, {200, 200, 40}},
         {200, 200, 200, 0, true, 2, {200, 200, 136}}, // 200*0.6 truncates to 120
         {30, 30, 30, 0, false, 0, {30, 30, 30}},
-        {80, 10, 10, 7.5, false, 0, {255, 0, 0}},    // a stored Wobble beyond 1 stays in a byte
+        {80, 10, 10, 7.5, false, 0, {255, 0, 0}}, // a stored Wobble beyond 1 stays in a byte
         {80, 10, 10, -2, false, 0, {80, 10, 10}},
     };
     for (const Case& c : cases) {

@@ -38,7 +38,9 @@ std::string FileText(const std::string& path) {
     return s.str();
 }
 
-std::string ModelPath(const std::string& stem) { return kvtest::SystemDir() + "/Data/3dobjects/" + stem + ".x"; }
+std::string ModelPath(const std::string& stem) {
+    return kvtest::SystemDir() + "/Data/3dobjects/" + stem + ".x";
+}
 
 TEST(ModelFiles, EveryStemHasOneFileThatLoadsWithItsFrame) {
     std::set<std::string> stems(kv::kModelStems, kv::kModelStems + kv::kModelCount);
@@ -52,7 +54,8 @@ TEST(ModelFiles, EveryStemHasOneFileThatLoadsWithItsFrame) {
         ASSERT_GE(m.Root(), 0);
         EXPECT_EQ(m.Frames()[m.Root()].name, stem);
         std::string upper = stem;
-        for (char& c : upper) c = char(std::toupper(c));
+        for (char& c : upper)
+            c = char(std::toupper(c));
         EXPECT_EQ(m.FindFrame(upper), &m.Frames()[m.Root()]) << stem;
         ASSERT_FALSE(m.Meshes().empty()) << stem;
         for (const auto& mesh : m.Meshes()) {
@@ -61,11 +64,13 @@ TEST(ModelFiles, EveryStemHasOneFileThatLoadsWithItsFrame) {
                 float n = std::sqrt(v.nx * v.nx + v.ny * v.ny + v.nz * v.nz);
                 ASSERT_NEAR(n, 1.0f, 1e-3f) << stem;
                 // Texture addressing wraps, so coordinates past 1 repeat the picture.
-                ASSERT_TRUE(std::isfinite(v.tu) && std::isfinite(v.tv) && std::fabs(v.tu) < 20 && std::fabs(v.tv) < 20)
+                ASSERT_TRUE(std::isfinite(v.tu) && std::isfinite(v.tv) && std::fabs(v.tu) < 20 &&
+                            std::fabs(v.tv) < 20)
                     << stem;
             }
             // Additively drawn models must be opaque in the file, or the blended pass would replace ONE/ONE.
-            bool translucentAllowed = stem == "mothershipbeama" || stem == "transportbeama" || stem == "dropshipam";
+            bool translucentAllowed =
+                stem == "mothershipbeama" || stem == "transportbeama" || stem == "dropshipam";
             if (!translucentAllowed) {
                 EXPECT_EQ(mesh.alpha, 1.0f) << stem;
             }
@@ -134,7 +139,8 @@ TEST(ModelFiles, SizesTheGameImplies) {
     // The drone's four feet at (+-12, 0) and (0, +-12); the mother alien's eye sockets around the eyes.
     plat::XModel drone;
     ASSERT_TRUE(drone.Load(ModelPath("dropshipb")));
-    for (auto [fx, fy] : {std::pair{12.f, 0.f}, std::pair{-12.f, 0.f}, std::pair{0.f, 12.f}, std::pair{0.f, -12.f}}) {
+    for (auto [fx, fy] :
+         {std::pair{12.f, 0.f}, std::pair{-12.f, 0.f}, std::pair{0.f, 12.f}, std::pair{0.f, -12.f}}) {
         bool found = false;
         for (const auto& mesh : drone.Meshes())
             for (const auto& v : mesh.vertices)

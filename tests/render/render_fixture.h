@@ -21,7 +21,8 @@ namespace kvtest {
 // Picture i: size x size, a colour of its own, with the top-left quadrant marked darker so that
 // orientation can be told apart. Picture 106 is the full-screen size.
 inline uint32_t TestPictureColour(int i) {
-    return (uint32_t((i * 53) % 200 + 40) << 16) | (uint32_t((i * 97) % 200 + 40) << 8) | uint32_t((i * 31) % 200 + 40);
+    return (uint32_t((i * 53) % 200 + 40) << 16) | (uint32_t((i * 97) % 200 + 40) << 8) |
+           uint32_t((i * 31) % 200 + 40);
 }
 inline void MakeTestPictures(int size = 32) {
     kv::SystemGFX.Items.clear();
@@ -32,7 +33,8 @@ inline void MakeTestPictures(int size = 32) {
         p.Height = p.PatternHeight = h;
         p.Pixels.assign(size_t(w) * h, TestPictureColour(i));
         for (int y = 0; y < h / 2; ++y)
-            for (int x = 0; x < w / 2; ++x) p.Pixels[size_t(y) * w + x] = TestPictureColour(i) / 2 & 0x7F7F7F;
+            for (int x = 0; x < w / 2; ++x)
+                p.Pixels[size_t(y) * w + x] = TestPictureColour(i) / 2 & 0x7F7F7F;
         kv::SystemGFX.Items.push_back(std::move(p));
     }
 }

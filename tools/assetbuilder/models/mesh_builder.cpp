@@ -17,8 +17,12 @@ MVertex Vt(V3 p, double u = 0, double v = 0) {
     m.v = v;
     return m;
 }
-V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+V3 Cross(V3 a, V3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double Dot(V3 a, V3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 V3 Norm(V3 a) {
     double l = std::sqrt(Dot(a, a));
     return l > 1e-12 ? a * (1.0 / l) : V3{0, 0, 0};
@@ -40,7 +44,8 @@ Mesh& Mesh::Add(const Mesh& o) {
     return *this;
 }
 Mesh& Mesh::Translate(V3 t) {
-    for (auto& c : corners) c.p = c.p + t;
+    for (auto& c : corners)
+        c.p = c.p + t;
     return *this;
 }
 Mesh& Mesh::Scale(V3 s) {
@@ -49,7 +54,8 @@ Mesh& Mesh::Scale(V3 s) {
         c.n = Norm({c.n.x / s.x, c.n.y / s.y, c.n.z / s.z});
     }
     if (s.x * s.y * s.z < 0)
-        for (size_t i = 0; i + 2 < corners.size(); i += 3) std::swap(corners[i + 1], corners[i + 2]);
+        for (size_t i = 0; i + 2 < corners.size(); i += 3)
+            std::swap(corners[i + 1], corners[i + 2]);
     return *this;
 }
 static void Rot(Mesh& m, int axis, double a) {
@@ -97,7 +103,8 @@ Mesh& Mesh::Smooth(double angleDeg) {
         return std::make_tuple(std::llround(p.x * 1e4), std::llround(p.y * 1e4), std::llround(p.z * 1e4));
     };
     std::map<std::tuple<long long, long long, long long>, std::vector<size_t>> groups;
-    for (size_t i = 0; i < corners.size(); ++i) groups[key(corners[i].p)].push_back(i);
+    for (size_t i = 0; i < corners.size(); ++i)
+        groups[key(corners[i].p)].push_back(i);
     for (size_t i = 0; i < corners.size(); ++i) {
         V3 own = face[i / 3];
         V3 sum{0, 0, 0};
@@ -138,9 +145,11 @@ void Mesh::Bounds(V3& lo, V3& hi) const {
 Mesh Box(V3 lo, V3 hi) {
     Mesh m;
     V3 p[8];
-    for (int i = 0; i < 8; ++i) p[i] = {(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+    for (int i = 0; i < 8; ++i)
+        p[i] = {(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
     // Each face a b c d, seen from outside with (b-a)x(c-a) outward.
-    const int faces[6][4] = {{2, 6, 7, 3}, {0, 1, 5, 4}, {4, 5, 7, 6}, {0, 2, 3, 1}, {1, 3, 7, 5}, {0, 4, 6, 2}};
+    const int faces[6][4] = {{2, 6, 7, 3}, {0, 1, 5, 4}, {4, 5, 7, 6},
+                             {0, 2, 3, 1}, {1, 3, 7, 5}, {0, 4, 6, 2}};
     for (const auto& f : faces)
         m.Quad(Vt(p[f[0]], 0, 0), Vt(p[f[1]], 1, 0), Vt(p[f[2]], 1, 1), Vt(p[f[3]], 0, 1));
     return m.Flat();
@@ -180,7 +189,8 @@ Mesh Frustum(double r0, double r1, double y0, double y1, int seg, bool capBottom
     for (int s = 0; s < seg; ++s) {
         double a0 = 2 * kPi * s / seg, a1 = 2 * kPi * (s + 1) / seg;
         auto pt = [&](double r, double a, double y) {
-            return Vt({r * std::sin(a), y, r * std::cos(a)}, 0.5 + 0.5 * std::sin(a), 0.5 - 0.5 * std::cos(a));
+            return Vt({r * std::sin(a), y, r * std::cos(a)}, 0.5 + 0.5 * std::sin(a),
+                      0.5 - 0.5 * std::cos(a));
         };
         if (capTop && r1 > 0) caps.Tri(Vt({0, y1, 0}, 0.5, 0.5), pt(r1, a0, y1), pt(r1, a1, y1));
         if (capBottom && r0 > 0) caps.Tri(Vt({0, y0, 0}, 0.5, 0.5), pt(r0, a1, y0), pt(r0, a0, y0));
@@ -194,7 +204,8 @@ Mesh Ellipsoid(V3 c, V3 r, int slices, int stacks) {
     auto pt = [&](int i, int j) {
         double lon = 2 * kPi * i / slices, lat = kPi * j / stacks; // lat 0 at the top
         V3 d{std::sin(lat) * std::sin(lon), std::cos(lat), std::sin(lat) * std::cos(lon)};
-        MVertex v = Vt({c.x + r.x * d.x, c.y + r.y * d.y, c.z + r.z * d.z}, double(i) / slices, double(j) / stacks);
+        MVertex v =
+            Vt({c.x + r.x * d.x, c.y + r.y * d.y, c.z + r.z * d.z}, double(i) / slices, double(j) / stacks);
         return v;
     };
     for (int j = 0; j < stacks; ++j)
@@ -210,7 +221,8 @@ Mesh Ellipsoid(V3 c, V3 r, int slices, int stacks) {
 Mesh Globe(double radius, int slices, int stacks) {
     Mesh m = Ellipsoid({0, 0, 0}, {radius, radius, radius}, slices, stacks);
     // u = |2 lon / 2pi - 1|: the map runs out and back, so its left and right edges never meet.
-    for (auto& c : m.corners) c.u = std::fabs(2 * c.u - 1);
+    for (auto& c : m.corners)
+        c.u = std::fabs(2 * c.u - 1);
     return m;
 }
 
@@ -222,7 +234,8 @@ Mesh Torus(double R, double r, int seg, int sides) {
         return Vt({rr * std::sin(a), r * std::sin(b), rr * std::cos(a)}, double(i) / seg, double(j) / sides);
     };
     for (int i = 0; i < seg; ++i)
-        for (int j = 0; j < sides; ++j) m.Quad(pt(i, j), pt(i + 1, j), pt(i + 1, j + 1), pt(i, j + 1));
+        for (int j = 0; j < sides; ++j)
+            m.Quad(pt(i, j), pt(i + 1, j), pt(i + 1, j + 1), pt(i, j + 1));
     return m.Smooth(70);
 }
 
@@ -237,7 +250,8 @@ Mesh Annulus(double rIn, double rOut, int seg, double y) {
         m.Quad(pt(rIn, a0), pt(rOut, a0), pt(rOut, a1), pt(rIn, a1));
     }
     m.Flat();
-    for (auto& c : m.corners) c.n = {0, 1, 0};
+    for (auto& c : m.corners)
+        c.n = {0, 1, 0};
     return m;
 }
 
@@ -253,12 +267,14 @@ Mesh DiscXY(double r, int seg, double z) {
     for (int s = 0; s < seg; ++s) {
         double a0 = 2 * kPi * s / seg, a1 = 2 * kPi * (s + 1) / seg;
         auto pt = [&](double a) {
-            return Vt({r * std::sin(a), r * std::cos(a), z}, 0.5 + 0.5 * std::sin(a), 0.5 - 0.5 * std::cos(a));
+            return Vt({r * std::sin(a), r * std::cos(a), z}, 0.5 + 0.5 * std::sin(a),
+                      0.5 - 0.5 * std::cos(a));
         };
         m.Tri(Vt({0, 0, z}, 0.5, 0.5), pt(a0), pt(a1));
     }
     m.Flat();
-    for (auto& c : m.corners) c.n = {0, 0, -1};
+    for (auto& c : m.corners)
+        c.n = {0, 0, -1};
     return m;
 }
 
@@ -278,7 +294,8 @@ Mesh Extrude(const std::vector<std::pair<double, double>>& poly, double y0, doub
     cx /= double(poly.size());
     cz /= double(poly.size());
     double ext = 1e-9;
-    for (auto [x, z] : poly) ext = std::max({ext, std::fabs(x - cx), std::fabs(z - cz)});
+    for (auto [x, z] : poly)
+        ext = std::max({ext, std::fabs(x - cx), std::fabs(z - cz)});
     auto uv = [&](double x, double z, double y) {
         return Vt({x, y, z}, 0.5 + 0.5 * (x - cx) / ext, 0.5 - 0.5 * (z - cz) / ext);
     };
@@ -296,8 +313,8 @@ Mesh Extrude(const std::vector<std::pair<double, double>>& poly, double y0, doub
         auto [x0, z0] = poly[i];
         auto [x1, z1] = poly[(i + 1) % n];
         double len = std::hypot(x1 - x0, z1 - z0);
-        MVertex a = Vt({x0, y0, z0}, 0, 1), b = Vt({x1, y0, z1}, len / ext, 1), c = Vt({x1, y1, z1}, len / ext, 0),
-                d = Vt({x0, y1, z0}, 0, 0);
+        MVertex a = Vt({x0, y0, z0}, 0, 1), b = Vt({x1, y0, z1}, len / ext, 1),
+                c = Vt({x1, y1, z1}, len / ext, 0), d = Vt({x0, y1, z0}, 0, 0);
         if (ccw)
             sides.Quad(a, d, c, b);
         else
@@ -351,7 +368,8 @@ std::string F(double v) {
 std::string WriteXFile(const std::string& stem, const std::vector<Mesh>& meshes) {
     std::string o = "xof 0303txt 0032\n\n";
     o += "Frame " + stem + " {\n";
-    o += "  FrameTransformMatrix {\n    1.000000,0.000000,0.000000,0.000000,0.000000,1.000000,0.000000,0.000000,"
+    o += "  FrameTransformMatrix {\n    "
+         "1.000000,0.000000,0.000000,0.000000,0.000000,1.000000,0.000000,0.000000,"
          "0.000000,0.000000,1.000000,0.000000,0.000000,0.000000,0.000000,1.000000;;\n  }\n";
     int mi = 0;
     for (const Mesh& mesh : meshes) {
@@ -386,8 +404,8 @@ std::string WriteXFile(const std::string& stem, const std::vector<Mesh>& meshes)
         };
         std::string faceList;
         for (size_t f = 0; f < nf; ++f)
-            faceList += "    3;" + std::to_string(faces[3 * f]) + "," + std::to_string(faces[3 * f + 1]) + "," +
-                        std::to_string(faces[3 * f + 2]) + ";" + (f + 1 < nf ? ",\n" : ";\n");
+            faceList += "    3;" + std::to_string(faces[3 * f]) + "," + std::to_string(faces[3 * f + 1]) +
+                        "," + std::to_string(faces[3 * f + 2]) + ";" + (f + 1 < nf ? ",\n" : ";\n");
         o += "  Mesh " + stem + "_" + std::to_string(mi++) + " {\n";
         o += "    " + std::to_string(nv) + ";\n" + list(pos, "    ");
         o += "    " + std::to_string(nf) + ";\n" + faceList;
@@ -397,9 +415,11 @@ std::string WriteXFile(const std::string& stem, const std::vector<Mesh>& meshes)
         o += "    }\n";
         o += "    MeshTextureCoords {\n      " + std::to_string(nv) + ";\n" + list(uvs, "      ") + "    }\n";
         o += "    MeshMaterialList {\n      1;\n      " + std::to_string(nf) + ";\n";
-        for (size_t f = 0; f < nf; ++f) o += std::string(f ? "," : "      ") + "0";
+        for (size_t f = 0; f < nf; ++f)
+            o += std::string(f ? "," : "      ") + "0";
         o += ";\n      Material {\n        0.800000;0.800000;0.800000;" + F(mesh.alpha) +
-             ";;\n        0.000000;\n        0.000000;0.000000;0.000000;;\n        0.000000;0.000000;0.000000;;\n"
+             ";;\n        0.000000;\n        0.000000;0.000000;0.000000;;\n        "
+             "0.000000;0.000000;0.000000;;\n"
              "      }\n    }\n";
         o += "  }\n";
     }

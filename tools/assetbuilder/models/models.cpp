@@ -55,13 +55,16 @@ Mesh Beam(V3 p0, V3 p1, double half) {
         V3 n = m.corners[i].n;
         if (out.x * n.x + out.y * n.y + out.z * n.z < 0) {
             std::swap(m.corners[i + 1], m.corners[i + 2]);
-            for (int k = 0; k < 3; ++k) m.corners[i + k].n = n * -1;
+            for (int k = 0; k < 3; ++k)
+                m.corners[i + k].n = n * -1;
         }
     }
     return m;
 }
 
-Mesh Sphere(V3 c, double r, int slices = 8, int stacks = 6) { return Ellipsoid(c, {r, r, r}, slices, stacks); }
+Mesh Sphere(V3 c, double r, int slices = 8, int stacks = 6) {
+    return Ellipsoid(c, {r, r, r}, slices, stacks);
+}
 
 // Three overlapping bands facing +Z: drawn additively they fade outward.
 Mesh Halo(double rIn, double rOut) {
@@ -70,11 +73,14 @@ Mesh Halo(double rIn, double rOut) {
     m.Add(AnnulusXY(rIn, rOut, 48));
     m.Add(AnnulusXY(rIn, rIn + span * 0.62, 48, -0.05));
     m.Add(AnnulusXY(rIn, rIn + span * 0.31, 48, -0.1));
-    for (auto& c : m.corners) c.n = {0, 1, 0};
+    for (auto& c : m.corners)
+        c.n = {0, 1, 0};
     return m;
 }
 
-Mesh Shell(V3 c, V3 r) { return Ellipsoid(c, r, 24, 12); }
+Mesh Shell(V3 c, V3 r) {
+    return Ellipsoid(c, r, 24, 12);
+}
 
 // A palm trunk: six-sided, tapering, bending toward +X.
 Mesh PalmTrunk(double height) {
@@ -117,7 +123,8 @@ Mesh Fronds(int count, double span, double top, double droop, double topX) {
 Mesh Cones(const std::vector<std::array<double, 3>>& tiers, int segments) {
     Mesh m;
     // Open below: the camera stays above the crowns.
-    for (auto [r, y0, y1] : tiers) m.Add(Frustum(r, 0, y0, y1, segments, false, false));
+    for (auto [r, y0, y1] : tiers)
+        m.Add(Frustum(r, 0, y0, y1, segments, false, false));
     return m;
 }
 
@@ -143,14 +150,16 @@ Mesh RectRing(double rIn, double rOut, double y0, double y1, int seg) {
     // Inner wall faces inward.
     for (size_t i = 0; i + 2 < inner.corners.size(); i += 3) {
         std::swap(inner.corners[i + 1], inner.corners[i + 2]);
-        for (int k = 0; k < 3; ++k) inner.corners[i + k].n = inner.corners[i + k].n * -1;
+        for (int k = 0; k < 3; ++k)
+            inner.corners[i + k].n = inner.corners[i + k].n * -1;
     }
     m.Add(inner);
     m.Add(Annulus(rIn, rOut, seg, y1));
     Mesh bottom = Annulus(rIn, rOut, seg, y0);
     for (size_t i = 0; i + 2 < bottom.corners.size(); i += 3) {
         std::swap(bottom.corners[i + 1], bottom.corners[i + 2]);
-        for (int k = 0; k < 3; ++k) bottom.corners[i + k].n = {0, -1, 0};
+        for (int k = 0; k < 3; ++k)
+            bottom.corners[i + k].n = {0, -1, 0};
     }
     m.Add(bottom);
     return m;
@@ -199,7 +208,9 @@ Mesh DroneBody() {
     }
     return body;
 }
-Meshes Drone() { return {DroneBody().ToShipFrame()}; }
+Meshes Drone() {
+    return {DroneBody().ToShipFrame()};
+}
 Meshes DroneParts() {
     Mesh m = Torus(5, 0.9, 10, 3).Translate({0, 8, 0});
     m.Add(Frustum(3.5, 5, 6.2, 10, 10, true, false));
@@ -221,7 +232,8 @@ Meshes DroneBeaming() {
 }
 
 Meshes Destroyer() {
-    Mesh m = Lathe({{0.01, -7.5}, {6, -6.2}, {13, -3}, {18.5, 0}, {15, 3.5}, {10, 7.5}, {4, 10.8}, {0.01, 11.5}}, 12);
+    Mesh m = Lathe(
+        {{0.01, -7.5}, {6, -6.2}, {13, -3}, {18.5, 0}, {15, 3.5}, {10, 7.5}, {4, 10.8}, {0.01, 11.5}}, 12);
     m.Flat();
     return {m.ToShipFrame()};
 }
@@ -260,7 +272,8 @@ Meshes InfiltratorFins() {
 Meshes Radar() {
     Mesh m = Box({-4.5, 0, -4.5}, {4.5, 1.5, 4.5});
     for (int sx : {-1, 1})
-        for (int sz : {-1, 1}) m.Add(Beam({sx * 2.0, 1.5, sz * 2.0}, {sx * 1.0, 7, sz * 1.0}, 0.25));
+        for (int sz : {-1, 1})
+            m.Add(Beam({sx * 2.0, 1.5, sz * 2.0}, {sx * 1.0, 7, sz * 1.0}, 0.25));
     for (double y : {3.0, 5.0}) {
         double h = 2.0 - (y - 1.5) / 5.5;
         m.Add(Beam({-h, y, -h}, {h, y, -h}, 0.15));
@@ -290,7 +303,9 @@ Meshes RadarRuin() {
     return {m};
 }
 
-Meshes Building() { return {Box({-6, -1, -6}, {6, 5, 6})}; }
+Meshes Building() {
+    return {Box({-6, -1, -6}, {6, 5, 6})};
+}
 Meshes BuildingTop() {
     Mesh m = Frustum(0.15, 0.1, 6, 9, 5, false, true).Translate({-3, 0, -3});
     Mesh panel = Box({-2, -0.1, -1.2}, {2, 0.1, 1.2});
@@ -325,20 +340,32 @@ Meshes BuildingFrames() {
 }
 Meshes BuildingRubble() {
     Mesh m;
-    const double blocks[][6] = {{-6, 0, -6, -3, 3, 6},  {-3, 0, 3, 4, 2.2, 6},  {3.5, 0, -6, 6, 2.8, 1},
-                                {-2, 0, -5, 2.5, 1.2, -1}, {0, 0, 0, 2.8, 0.9, 2.5}, {-5.5, 0, -1, -2, 1.6, 2}};
-    for (auto& b : blocks) m.Add(Box({b[0], b[1], b[2]}, {b[3], b[4], b[5]}));
+    const double blocks[][6] = {{-6, 0, -6, -3, 3, 6},    {-3, 0, 3, 4, 2.2, 6},
+                                {3.5, 0, -6, 6, 2.8, 1},  {-2, 0, -5, 2.5, 1.2, -1},
+                                {0, 0, 0, 2.8, 0.9, 2.5}, {-5.5, 0, -1, -2, 1.6, 2}};
+    for (auto& b : blocks)
+        m.Add(Box({b[0], b[1], b[2]}, {b[3], b[4], b[5]}));
     Mesh slab = Box({-4, -0.3, -1}, {4, 0.3, 1});
     slab.RotateZ(0.35).Translate({1, 1.6, -3});
     m.Add(slab);
     return {m};
 }
 
-Meshes PalmM() { return {PalmTrunk(11)}; }
-Meshes PalmLeaves() { return {Fronds(6, 7, 10.9, 1.4, 0.08 * 11)}; }
-Meshes PalmBurned() { return {Fronds(5, 4.6, 10.6, 2.6, 0.08 * 11)}; }
-Meshes SpruceM() { return {Frustum(0.7, 0.4, 0, 5, 5, false, false)}; }
-Meshes SpruceLeaves() { return {Cones({{{5.5, 2.5, 8}}, {{4.3, 5.5, 11}}, {{3.0, 8.5, 14}}}, 6)}; }
+Meshes PalmM() {
+    return {PalmTrunk(11)};
+}
+Meshes PalmLeaves() {
+    return {Fronds(6, 7, 10.9, 1.4, 0.08 * 11)};
+}
+Meshes PalmBurned() {
+    return {Fronds(5, 4.6, 10.6, 2.6, 0.08 * 11)};
+}
+Meshes SpruceM() {
+    return {Frustum(0.7, 0.4, 0, 5, 5, false, false)};
+}
+Meshes SpruceLeaves() {
+    return {Cones({{{5.5, 2.5, 8}}, {{4.3, 5.5, 11}}, {{3.0, 8.5, 14}}}, 6)};
+}
 Meshes SpruceBurned() {
     Mesh m = Cones({{{3.4, 3, 8}}, {{2.4, 6.5, 11}}, {{1.5, 9, 13}}}, 6);
     for (int i = 0; i < 2; ++i) {
@@ -355,7 +382,9 @@ Meshes StumpAndLog(double r) {
 
 // --- space map ---
 
-Meshes RingR(double radius) { return {Annulus(radius - 4, radius + 4, 192)}; }
+Meshes RingR(double radius) {
+    return {Annulus(radius - 4, radius + 4, 192)};
+}
 Meshes Pointer() {
     Mesh m = RectRing(52, 58, 0, 3, 48);
     for (int i = 0; i < 4; ++i) {
@@ -365,7 +394,9 @@ Meshes Pointer() {
     }
     return {m};
 }
-Meshes PointerCentre() { return {Extrude({{15, 0}, {0, 15}, {-15, 0}, {0, -15}}, 0, 2)}; }
+Meshes PointerCentre() {
+    return {Extrude({{15, 0}, {0, 15}, {-15, 0}, {0, -15}}, 0, 2)};
+}
 Meshes Brackets() {
     Mesh m;
     for (int i = 0; i < 4; ++i) {
@@ -390,7 +421,9 @@ Meshes TargetArrow() {
     m.Add(Frustum(1.2, 1.2, 31, 40, 8, false, true));
     return {m};
 }
-Meshes TargetRing() { return {Torus(6, 1, 24, 6).Translate({0, 24, 0})}; }
+Meshes TargetRing() {
+    return {Torus(6, 1, 24, 6).Translate({0, 24, 0})};
+}
 
 // --- alien world ---
 
@@ -404,14 +437,18 @@ Meshes MotherAlien() {
         m.Add(ridge);
     }
     // Sockets around the eyes.
-    for (int s : {-1, 1}) m.Add(Torus(16, 3, 20, 6).RotateX(kPi / 2).Translate({s * 28.0, 25, 63}));
+    for (int s : {-1, 1})
+        m.Add(Torus(16, 3, 20, 6).RotateX(kPi / 2).Translate({s * 28.0, 25, 63}));
     return {m};
 }
-Meshes Eye() { return {PlanarSphereZ(15, 16, 12)}; }
+Meshes Eye() {
+    return {PlanarSphereZ(15, 16, 12)};
+}
 Meshes Mast() {
     Mesh m;
     for (int sx : {-1, 1})
-        for (int sz : {-1, 1}) m.Add(Beam({sx * 6.0, -45, sz * 6.0}, {sx * 3.0, -4, sz * 3.0}, 0.6));
+        for (int sz : {-1, 1})
+            m.Add(Beam({sx * 6.0, -45, sz * 6.0}, {sx * 3.0, -4, sz * 3.0}, 0.6));
     for (int k = 0; k < 6; ++k) {
         double y = -40 + 6.5 * k, h = 6 - 3 * (y + 45) / 41;
         m.Add(Beam({-h, y, -h}, {h, y + 6, -h}, 0.3));
@@ -432,20 +469,25 @@ Meshes Emitter() {
 }
 Meshes EmitterCoil() {
     Mesh m;
-    for (int k = 0; k < 3; ++k) m.Add(Torus(2.4 - 0.5 * k, 0.35, 14, 5).RotateX(kPi / 2).Translate({0, 2.5, -3.0 - 2.2 * k}));
+    for (int k = 0; k < 3; ++k)
+        m.Add(Torus(2.4 - 0.5 * k, 0.35, 14, 5).RotateX(kPi / 2).Translate({0, 2.5, -3.0 - 2.2 * k}));
     for (int k = 0; k < 3; ++k) {
         double a = 2 * kPi * k / 3;
-        m.Add(Beam({2.2 * std::sin(a), 2.5 + 2.2 * std::cos(a), -1}, {0.4 * std::sin(a), 2.5 + 0.4 * std::cos(a), -10}, 0.2));
+        m.Add(Beam({2.2 * std::sin(a), 2.5 + 2.2 * std::cos(a), -1},
+                   {0.4 * std::sin(a), 2.5 + 0.4 * std::cos(a), -10}, 0.2));
     }
     return {m};
 }
 Meshes Struts() {
     Mesh m;
     for (int sx : {-1, 1})
-        for (int sz : {-1, 1}) m.Add(Beam({sx * 9.0, -45, sz * 9.0}, {sx * 3.6, -10, sz * 3.6}, 0.45));
+        for (int sz : {-1, 1})
+            m.Add(Beam({sx * 9.0, -45, sz * 9.0}, {sx * 3.6, -10, sz * 3.6}, 0.45));
     return {m};
 }
-Meshes Platform() { return {Box({-10, -45, -10}, {10, -42, 10})}; }
+Meshes Platform() {
+    return {Box({-10, -45, -10}, {10, -42, 10})};
+}
 Meshes ChaseLight(int k) {
     double y = -38 + 6 * k, hw = 6 - 3 * (y + 45) / 41;
     double x = (k % 2 == 0 ? -1 : 1) * (hw + 1.5);
@@ -485,7 +527,9 @@ Meshes City() {
     m.Add(Frustum(10, 0, 90, 140, 10, false, false));
     return {m};
 }
-Meshes CityInside() { return {Lathe({{80, 0}, {76, 30}, {60, 55}, {32, 72}, {0.01, 77}}, 32)}; }
+Meshes CityInside() {
+    return {Lathe({{80, 0}, {76, 30}, {60, 55}, {32, 72}, {0.01, 77}}, 32)};
+}
 Meshes CityRuins() {
     Mesh m;
     for (int i = 0; i < 14; ++i) {
@@ -509,7 +553,9 @@ Meshes CityRuins() {
     }
     return {m};
 }
-Meshes CityShield() { return {Ellipsoid({0, 0, 0}, {150, 150, 150}, 32, 16)}; }
+Meshes CityShield() {
+    return {Ellipsoid({0, 0, 0}, {150, 150, 150}, 32, 16)};
+}
 
 // --- beams ---
 
@@ -525,7 +571,8 @@ Meshes BeamRings(int frame) {
         double r = 1.5 + 6.5 * depth / 48;
         m.Add(AnnulusXY(r + 0.3, r + 1.4, 24, -depth));
     }
-    for (auto& c : m.corners) c.n = {0, 0, -1};
+    for (auto& c : m.corners)
+        c.n = {0, 0, -1};
     return {m};
 }
 Meshes DestroyerBeam(double rTop, double rBottom, double alpha) {
@@ -541,7 +588,10 @@ const std::map<std::string, Recipe>& Recipes() {
         {"fightera", Craft},
         {"fighterb", CraftPods},
         {"fighterc", CraftSkids},
-        {"hovershipshield", [] { return Meshes{Shell({0, 0, 3}, {10, 10, 7})}; }},
+        {"hovershipshield",
+         [] {
+             return Meshes{Shell({0, 0, 3}, {10, 10, 7})};
+         }},
         {"palm", PalmM},
         {"palmleaves", PalmLeaves},
         {"palmburned", PalmBurned},
@@ -553,11 +603,17 @@ const std::map<std::string, Recipe>& Recipes() {
         // Always turned toward the eye: an octagonal disc facing +Z.
         {"pelletlight", [] { return Meshes{DiscXY(1.2, 8)}; }},
         {"pelletshadow", [] { return Meshes{DiscXY(1.3, 12).DoubleSided()}; }},
-        {"pellet", [] { return Meshes{Sphere({0, 0, 0}, 0.7, 4, 2)}; }}, // an octahedron
+        {"pellet",
+         [] {
+             return Meshes{Sphere({0, 0, 0}, 0.7, 4, 2)};
+         }}, // an octahedron
         {"radar", Radar},
         {"radarplanes", RadarDish},
         {"radardestroyed", RadarRuin},
-        {"planetstar", [] { return Meshes{Ellipsoid({0, 0, 0}, {110, 110, 110}, 48, 24)}; }},
+        {"planetstar",
+         [] {
+             return Meshes{Ellipsoid({0, 0, 0}, {110, 110, 110}, 48, 24)};
+         }},
         {"planetstaratmosphere", [] { return Meshes{Halo(100, 180)}; }},
         {"planetsmall", [] { return Meshes{Globe(45, 48, 24)}; }},
         {"planetmedium", [] { return Meshes{Globe(60, 48, 24)}; }},
@@ -601,16 +657,25 @@ const std::map<std::string, Recipe>& Recipes() {
         {"dropshipa", Drone},
         {"dropshipb", DroneParts},
         {"dropshipam", DroneBeaming},
-        {"dropshipshield", [] { return Meshes{Shell({0, 0, 11}, {17, 17, 13})}; }},
+        {"dropshipshield",
+         [] {
+             return Meshes{Shell({0, 0, 11}, {17, 17, 13})};
+         }},
         {"mothershipa", Destroyer},
         {"mothershipb", DestroyerLights},
         {"mothershipc", DestroyerArmour},
-        {"mothershipshield", [] { return Meshes{Shell({0, 0, 2}, {22, 22, 12})}; }},
+        {"mothershipshield",
+         [] {
+             return Meshes{Shell({0, 0, 2}, {22, 22, 12})};
+         }},
         {"mothershipbeama", [] { return DestroyerBeam(2, 12, 0.5); }},
         {"mothershipbeamb", [] { return DestroyerBeam(4, 18, 1.0); }},
         {"scouta", Infiltrator},
         {"scoutb", InfiltratorFins},
-        {"scoutshield", [] { return Meshes{Shell({0, 0, 0}, {16, 16, 6})}; }},
+        {"scoutshield",
+         [] {
+             return Meshes{Shell({0, 0, 0}, {16, 16, 6})};
+         }},
         {"simplemapbackground", [] { return Meshes{QuadXY(10, 10)}; }},
         {"transmitter0", Mast},
         {"transmitter1", Emitter},
@@ -647,7 +712,8 @@ const std::map<std::string, Recipe>& Recipes() {
 
 std::vector<std::string> ModelStems() {
     std::vector<std::string> out;
-    for (const auto& [stem, recipe] : Recipes()) out.push_back(stem);
+    for (const auto& [stem, recipe] : Recipes())
+        out.push_back(stem);
     return out;
 }
 
