@@ -303,6 +303,8 @@ void ShieldFlash(i32 shieldModel, i32 ship, f64 x, f64 y, f64 z, f64 rx, f64 ry,
 
 void DrawModel(i32 model, bool setMaterial, i32 ship, f64 x, f64 y, f64 z, f64 rotX, f64 rotY, f64 rotZ) {
     if (!ModelPassesGate(model)) return;
+    // A model and its parts go out together; nothing else draws in between.
+    plat::Batch3D batch;
     if (setMaterial) SelectModelMaterial(model, ship);
 
     // Bases stand upright; their upper parts get the angles.

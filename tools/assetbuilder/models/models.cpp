@@ -177,7 +177,7 @@ Meshes CraftPods() {
     Mesh m;
     for (int sx : {-1, 1})
         for (int sz : {-1, 1}) {
-            Mesh duct = Frustum(1.9, 1.7, 1.0, 2.4, 8, false, false).DoubleSided();
+            Mesh duct = Frustum(1.9, 1.7, 1.0, 2.4, 8, false, false); // culling is off: one side serves
             m.Add(duct.Translate({sx * 5.0, 0, sz * 4.6}));
             m.Add(Frustum(0.5, 0.5, 1.0, 2.2, 4, true, true).Translate({sx * 5.0, 0, sz * 4.6}));
         }
