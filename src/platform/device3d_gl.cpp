@@ -1,0 +1,558 @@
+// The fixed-function device on OpenGL 3.3 core. Lighting and fog are worked out per vertex on
+// the CPU, exactly as the fixed pipeline defines them, and the vertices go out in world space, so
+// draws with different materials and world transforms share one upload and one GL draw per texture.
+// The shader applies view and projection as uploaded (row-vector matrices read as column-major
+// are their own transposes), remaps depth to GL's range, modulates with the texture and fogs.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+#include "platform/device3d.h"
+#include "platform/display.h"
+#include "platform/gl.h"
+
+namespace plat {
+namespace {
+
+constexpr int kMaxTextures = 64; // textures one batch may use
+
+struct StreamVertex {
+    float x, y, z;
+    float u, v;
+    uint8_t r, g, b, fog; // lit colour and fog factor, 0..255
+};
+static_assert(sizeof(StreamVertex) == 24);
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColourFog;
+uniform mat4 uView;
+uniform mat4 uProjection;
+out vec2 vUV;
+out vec4 vColourFog;
+void main() {
+    vec4 clip = uProjection * (uView * vec4(aPos, 1.0));
+    clip.z = 2.0 * clip.z - clip.w; // depth 0..1 of the device to GL's -1..1
+    gl_Position = clip;
+    vUV = aUV;
+    vColourFog = aColourFog;
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColourFog; // lit colour, fog factor
+uniform vec3 uFogColour;
+uniform sampler2D uTex;
+uniform int uTextured;
+out vec4 outColour;
+void main() {
+    vec4 texel = uTextured != 0 ? texture(uTex, vUV) : vec4(1.0);
+    vec3 rgb = vColourFog.rgb * texel.rgb;
+    float f = clamp(vColourFog.a, 0.0, 1.0);
+    outColour = vec4(f * rgb + (1.0 - f) * uFogColour, texel.a);
+}
+)";
+
+GLuint Compile(GLenum type, const std::string& src) {
+    GLuint sh = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(sh, 1, &p, nullptr);
+    glCompileShader(sh);
+    GLint ok = 0;
+    glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(sh, sizeof log, nullptr, log);
+        glDeleteShader(sh);
+        throw std::runtime_error(std::string("3D shader: ") + log);
+    }
+    return sh;
+}
+
+GLenum GLBlend(uint32_t b) {
+    switch (b) {
+    case kBlendZero:
+        return GL_ZERO;
+    case kBlendOne:
+        return GL_ONE;
+    case kBlendSrcColor:
+        return GL_SRC_COLOR;
+    case kBlendInvSrcColor:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case kBlendSrcAlpha:
+        return GL_SRC_ALPHA;
+    case kBlendInvSrcAlpha:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    default:
+        return GL_ONE;
+    }
+}
+
+GLenum GLCompare(uint32_t f) {
+    switch (f) {
+    case 1:
+        return GL_NEVER;
+    case kCmpLess:
+        return GL_LESS;
+    case kCmpEqual:
+        return GL_EQUAL;
+    case kCmpLessEqual:
+        return GL_LEQUAL;
+    case 5:
+        return GL_GREATER;
+    case 6:
+        return GL_NOTEQUAL;
+    case 7:
+        return GL_GEQUAL;
+    default:
+        return GL_ALWAYS;
+    }
+}
+
+// What a GL draw shares; the per-vertex results carry the rest.
+struct BatchKey {
+    bool alphaBlend;
+    uint32_t srcBlend, destBlend;
+    bool zEnable, zWrite;
+    uint32_t zFunc, cullMode;
+    uint32_t fogColor;
+    Mat4 view, projection;
+    bool operator==(const BatchKey& o) const {
+        return alphaBlend == o.alphaBlend &&
+               (!alphaBlend || (srcBlend == o.srcBlend && destBlend == o.destBlend)) &&
+               zEnable == o.zEnable && zWrite == o.zWrite && (!zEnable || zFunc == o.zFunc) &&
+               cullMode == o.cullMode && fogColor == o.fogColor &&
+               std::equal(&view.m[0][0], &view.m[0][0] + 16, &o.view.m[0][0]) &&
+               std::equal(&projection.m[0][0], &projection.m[0][0] + 16, &o.projection.m[0][0]);
+    }
+};
+
+class GLDevice3D final : public Device3D {
+  public:
+    GLDevice3D() {
+        Display::Get().EnsureContext();
+        GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+        GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+        program_ = glCreateProgram();
+        glAttachShader(program_, vs);
+        glAttachShader(program_, fs);
+        glLinkProgram(program_);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint ok = 0;
+        glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+        if (!ok) throw std::runtime_error("3D shader program does not link");
+        uView_ = glGetUniformLocation(program_, "uView");
+        uProjection_ = glGetUniformLocation(program_, "uProjection");
+        uFogColour_ = glGetUniformLocation(program_, "uFogColour");
+        uTextured_ = glGetUniformLocation(program_, "uTextured");
+        glUseProgram(program_);
+        glUniform1i(glGetUniformLocation(program_, "uTex"), 0);
+        glGenVertexArrays(1, &vao_);
+        glGenBuffers(1, &vbo_);
+        glGenBuffers(1, &ibo_);
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+        const GLsizei stride = sizeof(StreamVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(StreamVertex, x)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(StreamVertex, u)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(StreamVertex, r)));
+        glBindVertexArray(0);
+        glUseProgram(0);
+    }
+
+    ~GLDevice3D() override {
+        if (!Display::Get().HasContext()) return;
+        for (auto& [h, t] : textures_)
+            glDeleteTextures(1, &t.name);
+        glDeleteBuffers(1, &vbo_);
+        glDeleteBuffers(1, &ibo_);
+        glDeleteVertexArrays(1, &vao_);
+        glDeleteProgram(program_);
+    }
+
+    Viewport GetViewport() const override {
+        Display& d = Display::Get();
+        return Viewport{0, 0, d.Width(), d.Height()};
+    }
+
+    void DrawIndexedTriangles(const Vertex* v, int vertexCount, const uint16_t* idx,
+                              int indexCount) override {
+        if (vertexCount <= 0 || indexCount < 3) return;
+        uint32_t base = Begin(vertexCount);
+        AppendVertices(v, vertexCount);
+        for (int i = 0; i + 2 < indexCount; i += 3) {
+            if (idx[i] >= vertexCount || idx[i + 1] >= vertexCount || idx[i + 2] >= vertexCount) continue;
+            sink_->push_back(base + idx[i]);
+            sink_->push_back(base + idx[i + 1]);
+            sink_->push_back(base + idx[i + 2]);
+        }
+        End();
+    }
+
+    void DrawTriangleStrip(const Vertex* v, int vertexCount) override {
+        if (vertexCount < 3) return;
+        uint32_t base = Begin(vertexCount);
+        AppendVertices(v, vertexCount);
+        for (int i = 0; i + 2 < vertexCount; ++i) {
+            if (i % 2 == 0) {
+                sink_->push_back(base + i);
+                sink_->push_back(base + i + 1);
+            } else {
+                sink_->push_back(base + i + 1);
+                sink_->push_back(base + i);
+            }
+            sink_->push_back(base + i + 2);
+        }
+        End();
+    }
+
+    TextureHandle CreateTexture(const Image555& image) override {
+        GLTexture t;
+        glGenTextures(1, &t.name);
+        t.width = image.Width();
+        t.height = image.Height();
+        Upload(t, image, true);
+        TextureHandle h = nextHandle_++;
+        textures_[h] = t;
+        return h;
+    }
+
+    void UpdateTexture(TextureHandle h, const Image555& image) override {
+        auto it = textures_.find(h);
+        if (it == textures_.end()) return;
+        if (UsedInBatch(h)) Flush();
+        bool resize = it->second.width != image.Width() || it->second.height != image.Height();
+        it->second.width = image.Width();
+        it->second.height = image.Height();
+        Upload(it->second, image, resize);
+    }
+
+    void DestroyTexture(TextureHandle h) override {
+        auto it = textures_.find(h);
+        if (it == textures_.end()) return;
+        if (UsedInBatch(h)) Flush();
+        glDeleteTextures(1, &it->second.name);
+        textures_.erase(it);
+        if (state_.texture == h) state_.texture = 0;
+    }
+
+    void Flush() override {
+        if (vertices_.empty()) {
+            ClearBatch();
+            return;
+        }
+        // Opaque draws of a batch go out one texture at a time: with the z-buffer their order does
+        // not change the picture. Blended ones keep their order.
+        struct Part {
+            int unit;
+            const std::vector<uint32_t>* list;
+            uint32_t first, count;
+        };
+        std::vector<Part> parts;
+        size_t total = 0;
+        if (!key_.alphaBlend) {
+            for (int u = -1; u < units_; ++u) {
+                const std::vector<uint32_t>& l = byUnit_[size_t(u + 1)];
+                if (l.empty()) continue;
+                parts.push_back(Part{u, &l, uint32_t(total), uint32_t(l.size())});
+                total += l.size();
+            }
+        } else {
+            for (const Run& r : runs_)
+                parts.push_back(Part{r.unit, nullptr, r.first, r.count});
+            total = indices_.size();
+        }
+        if (total == 0) {
+            ClearBatch();
+            return;
+        }
+        Display::Get().BindBackBuffer();
+        glUseProgram(program_);
+        glBindVertexArray(vao_);
+        Upload(GL_ARRAY_BUFFER, vbo_, vboBytes_, vertices_.data(), vertices_.size() * sizeof(StreamVertex));
+        if (key_.alphaBlend) {
+            Upload(GL_ELEMENT_ARRAY_BUFFER, ibo_, iboBytes_, indices_.data(),
+                   indices_.size() * sizeof(uint32_t));
+        } else {
+            Upload(GL_ELEMENT_ARRAY_BUFFER, ibo_, iboBytes_, nullptr, total * sizeof(uint32_t));
+            for (const Part& p : parts)
+                glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(p.first * sizeof(uint32_t)),
+                                GLsizeiptr(p.count * sizeof(uint32_t)), p.list->data());
+        }
+        glUniformMatrix4fv(uView_, 1, GL_FALSE, &key_.view.m[0][0]);
+        glUniformMatrix4fv(uProjection_, 1, GL_FALSE, &key_.projection.m[0][0]);
+        glUniform3f(uFogColour_, ((key_.fogColor >> 16) & 255) / 255.0f,
+                    ((key_.fogColor >> 8) & 255) / 255.0f, (key_.fogColor & 255) / 255.0f);
+        // Every state this draw relies on: the 2D drawing changes them freely.
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_STENCIL_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        if (key_.zEnable) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GLCompare(key_.zFunc));
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
+        glDepthMask(key_.zWrite ? GL_TRUE : GL_FALSE);
+        if (key_.alphaBlend) {
+            glEnable(GL_BLEND);
+            glBlendEquation(GL_FUNC_ADD);
+            glBlendFunc(GLBlend(key_.srcBlend), GLBlend(key_.destBlend));
+        } else {
+            glDisable(GL_BLEND);
+        }
+        if (key_.cullMode == kCullNone) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            // The device's front faces turn clockwise on screen; CCW culls the other kind.
+            glEnable(GL_CULL_FACE);
+            glFrontFace(key_.cullMode == kCullCCW ? GL_CW : GL_CCW);
+            glCullFace(GL_BACK);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        for (const Part& p : parts) {
+            GLuint name = 0;
+            if (p.unit >= 0) {
+                auto it = textures_.find(unitTex_[p.unit]);
+                if (it != textures_.end()) name = it->second.name;
+            }
+            glBindTexture(GL_TEXTURE_2D, name);
+            glUniform1i(uTextured_, name != 0);
+            glDrawElements(GL_TRIANGLES, GLsizei(p.count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(uintptr_t(p.first) * sizeof(uint32_t)));
+        }
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindVertexArray(0);
+        glUseProgram(0);
+        glDepthMask(GL_TRUE);
+        ClearBatch();
+    }
+
+    bool IsVisible(const Vec3f& c, float r) const override {
+        const Mat4& p = state_.projection;
+        // Only the perspective form the game uses is tested; anything else is drawn.
+        if (p.m[2][3] != 1.0f || p.m[3][3] != 0.0f || p.m[0][0] <= 0 || p.m[1][1] <= 0 || p.m[2][2] == 1.0f)
+            return true;
+        const Mat4& v = state_.view;
+        float x = c.x * v.m[0][0] + c.y * v.m[1][0] + c.z * v.m[2][0] + v.m[3][0];
+        float y = c.x * v.m[0][1] + c.y * v.m[1][1] + c.z * v.m[2][1] + v.m[3][1];
+        float z = c.x * v.m[0][2] + c.y * v.m[1][2] + c.z * v.m[2][2] + v.m[3][2];
+        float zn = -p.m[3][2] / p.m[2][2], zf = p.m[3][2] / (1.0f - p.m[2][2]);
+        float sx = p.m[0][0], sy = p.m[1][1];
+        float kx = std::sqrt(sx * sx + 1), ky = std::sqrt(sy * sy + 1);
+        // A little slack so that rounding never drops something on the edge.
+        float rr = r * 1.01f + 0.01f;
+        return z >= zn - rr && z <= zf + rr && (z + x * sx) >= -rr * kx && (z - x * sx) >= -rr * kx &&
+               (z + y * sy) >= -rr * ky && (z - y * sy) >= -rr * ky;
+    }
+
+    void Finish() override {
+        Flush();
+        glFinish();
+    }
+
+  private:
+    void ClearBatch() {
+        vertices_.clear();
+        indices_.clear();
+        runs_.clear();
+        for (int u = 0; u <= units_; ++u)
+            byUnit_[size_t(u)].clear();
+        units_ = 0;
+    }
+
+    // Buffers keep their size and grow only, so each frame reuses the same storage.
+    static void Upload(GLenum target, GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+        glBindBuffer(target, buffer);
+        if (bytes > capacity) {
+            capacity = std::max(bytes, capacity + capacity / 2);
+            glBufferData(target, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+        }
+        if (data && bytes) glBufferSubData(target, 0, GLsizeiptr(bytes), data);
+    }
+
+    struct GLTexture {
+        GLuint name = 0;
+        int width = 0, height = 0;
+    };
+
+    void Upload(GLTexture& t, const Image555& image, bool allocate) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, t.name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        if (allocate) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5_A1, image.Width(), image.Height(), 0, GL_BGRA,
+                         GL_UNSIGNED_SHORT_1_5_5_5_REV, image.Data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+            // 5-5-5 pictures have no alpha: every texel is opaque.
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+        } else {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.Width(), image.Height(), GL_BGRA,
+                            GL_UNSIGNED_SHORT_1_5_5_5_REV, image.Data());
+        }
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+
+    bool UsedInBatch(TextureHandle h) const {
+        for (int i = 0; i < units_; ++i)
+            if (unitTex_[i] == h) return true;
+        return false;
+    }
+
+    BatchKey CurrentKey() const {
+        const DeviceState& s = state_;
+        return BatchKey{s.alphaBlend, s.srcBlend,  s.destBlend, s.zEnable,
+                        s.zWrite,     s.zFunc,     s.cullMode,  s.fogEnable ? (s.fogColor & 0xFFFFFF) : 0u,
+                        s.view,       s.projection};
+    }
+
+    // Opens room for a draw in the pending batch; the base index of its vertices.
+    uint32_t Begin(int vertexCount) {
+        BatchKey k = CurrentKey();
+        if (!vertices_.empty() && !(k == key_)) Flush();
+        if (vertices_.size() + size_t(vertexCount) > 4000000) Flush();
+        key_ = k;
+        unit_ = -1;
+        TextureHandle t = state_.texture;
+        if (t != 0 && textures_.count(t) && state_.stage0.colorOp == kTopModulate) {
+            for (int i = 0; i < units_; ++i)
+                if (unitTex_[i] == t) unit_ = i;
+            if (unit_ < 0) {
+                if (units_ == kMaxTextures) {
+                    Flush();
+                    key_ = k;
+                }
+                unitTex_[units_] = t;
+                unit_ = units_++;
+            }
+        }
+        sink_ = key_.alphaBlend ? &indices_ : &byUnit_[size_t(unit_ + 1)];
+        runStart_ = uint32_t(indices_.size());
+        return uint32_t(vertices_.size());
+    }
+
+    // Closes the draw's run of indices (runs of one texture merge).
+    void End() {
+        uint32_t count = uint32_t(indices_.size()) - runStart_;
+        if (key_.alphaBlend && count > 0) {
+            if (!runs_.empty() && runs_.back().unit == unit_ &&
+                runs_.back().first + runs_.back().count == runStart_)
+                runs_.back().count += count;
+            else
+                runs_.push_back(Run{unit_, runStart_, count});
+        }
+        if (batchDepth_ == 0) Flush();
+    }
+
+    void AppendVertices(const Vertex* src, int count) {
+        const DeviceState& s = state_;
+        const Mat4& w = s.world;
+        const Material& m = s.material;
+        float ar = ((s.ambient >> 16) & 255) / 255.0f, ag = ((s.ambient >> 8) & 255) / 255.0f,
+              ab = (s.ambient & 255) / 255.0f;
+        // No vertex colours exist, so every material source falls back to the material.
+        float baseR = m.emissive.r + m.ambient.r * (ar + s.light.ambient.r * s.lightEnabled);
+        float baseG = m.emissive.g + m.ambient.g * (ag + s.light.ambient.g * s.lightEnabled);
+        float baseB = m.emissive.b + m.ambient.b * (ab + s.light.ambient.b * s.lightEnabled);
+        float lx = -s.light.direction.x, ly = -s.light.direction.y, lz = -s.light.direction.z;
+        float len = std::sqrt(lx * lx + ly * ly + lz * lz);
+        bool directional = s.lightEnabled && len > 0;
+        if (directional) {
+            lx /= len;
+            ly /= len;
+            lz /= len;
+        }
+        float dr = m.diffuse.r * s.light.diffuse.r, dg = m.diffuse.g * s.light.diffuse.g,
+              db = m.diffuse.b * s.light.diffuse.b;
+        bool fog = s.fogEnable && s.fogVertexMode == kFogLinear && s.fogTableMode == kFogNone;
+        float fogSpan = s.fogEnd - s.fogStart;
+        const Mat4& v = s.view;
+        size_t first = vertices_.size();
+        vertices_.resize(first + size_t(count));
+        StreamVertex* out = vertices_.data() + first;
+        auto Byte = [](float x) { return uint8_t(x <= 0 ? 0 : (x >= 1 ? 255 : int(x * 255.0f + 0.5f))); };
+        for (int i = 0; i < count; ++i) {
+            const Vertex& a = src[i];
+            StreamVertex& o = out[i];
+            o.x = a.x * w.m[0][0] + a.y * w.m[1][0] + a.z * w.m[2][0] + w.m[3][0];
+            o.y = a.x * w.m[0][1] + a.y * w.m[1][1] + a.z * w.m[2][1] + w.m[3][1];
+            o.z = a.x * w.m[0][2] + a.y * w.m[1][2] + a.z * w.m[2][2] + w.m[3][2];
+            o.u = a.tu;
+            o.v = a.tv;
+            if (s.lighting) {
+                float r = baseR, g = baseG, b = baseB;
+                if (directional) {
+                    float nx = a.nx * w.m[0][0] + a.ny * w.m[1][0] + a.nz * w.m[2][0];
+                    float ny = a.nx * w.m[0][1] + a.ny * w.m[1][1] + a.nz * w.m[2][1];
+                    float nz = a.nx * w.m[0][2] + a.ny * w.m[1][2] + a.nz * w.m[2][2];
+                    float d = nx * lx + ny * ly + nz * lz;
+                    if (d > 0) {
+                        r += dr * d;
+                        g += dg * d;
+                        b += db * d;
+                    }
+                }
+                o.r = Byte(r);
+                o.g = Byte(g);
+                o.b = Byte(b);
+            } else {
+                o.r = o.g = o.b = 255;
+            }
+            if (fog) {
+                float z = o.x * v.m[0][2] + o.y * v.m[1][2] + o.z * v.m[2][2] + v.m[3][2];
+                o.fog = Byte(fogSpan != 0 ? (s.fogEnd - z) / fogSpan : (z < s.fogEnd ? 1.0f : 0.0f));
+            } else {
+                o.fog = 255;
+            }
+        }
+    }
+
+    GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GLint uView_ = -1, uProjection_ = -1, uFogColour_ = -1, uTextured_ = -1;
+    std::unordered_map<TextureHandle, GLTexture> textures_;
+    TextureHandle nextHandle_ = 1;
+    std::vector<StreamVertex> vertices_;
+    std::vector<uint32_t> indices_;
+    BatchKey key_{};
+    struct Run {
+        int unit; // index into unitTex_, -1 untextured
+        uint32_t first, count;
+    };
+    std::vector<Run> runs_;
+    std::vector<uint32_t> byUnit_[kMaxTextures + 1]; // opaque batches: indices by texture
+    std::vector<uint32_t>* sink_ = &indices_;
+    size_t vboBytes_ = 0, iboBytes_ = 0;
+    uint32_t runStart_ = 0;
+    TextureHandle unitTex_[kMaxTextures] = {};
+    int units_ = 0;
+    int unit_ = -1;
+};
+
+} // namespace
+
+std::unique_ptr<Device3D> MakeGLDevice3D() {
+    return std::make_unique<GLDevice3D>();
+}
+
+} // namespace plat

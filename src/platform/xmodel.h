@@ -1,0 +1,54 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/device3d.h"
+
+namespace plat {
+
+// A model from a DirectX .x file: a frame hierarchy with names and matrices (row-vector form),
+// and meshes of 32-byte vertices drawn with whatever material and texture the device holds.
+class XModel {
+  public:
+    struct Mesh {
+        std::vector<Vertex> vertices;
+        std::vector<uint16_t> indices;
+        float alpha = 1.0f; // diffuse alpha of the file's material: below 1 draws in the blended pass
+        Vec3f centre;       // bounding sphere in the frame's space
+        float radius = 0;
+    };
+    struct Frame {
+        std::string name;
+        Mat4 matrix = Mat4::Identity();
+        std::vector<int> meshes;
+        std::vector<int> children;
+    };
+
+    // Replaces the content with the file's; false (and an empty model) when it cannot be read.
+    bool Load(const std::string& path);
+    // Textures named in the files are never drawn, so the folder is only remembered.
+    void SetTextureSearchPath(const std::string& dir) { textureDir_ = dir; }
+    void Clear();
+    bool Empty() const { return frames_.empty(); }
+
+    // The frame of that name, compared without regard to case; nullptr when there is none.
+    Frame* FindFrame(const std::string& name);
+    static void SetMatrix(Frame& frame, const Mat4& m) { frame.matrix = m; }
+
+    // Walks the frames onto the device's world transform, opaque meshes first, then the
+    // translucent ones blended; puts back blend states, world, texture and material afterwards.
+    void Render(Device3D& device) const;
+
+    const std::vector<Frame>& Frames() const { return frames_; }
+    const std::vector<Mesh>& Meshes() const { return meshes_; }
+    int Root() const { return root_; }
+
+  private:
+    void Walk(Device3D& device, int frame, const Mat4& parent, bool translucent) const;
+    std::vector<Frame> frames_;
+    std::vector<Mesh> meshes_;
+    int root_ = -1;
+    std::string textureDir_;
+};
+
+} // namespace plat

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstddef>
+
+#include "core/checked.h"
+#include "platform/device3d.h"
+#include "render/pending_seams.h"
+
+namespace kv {
+
+// Wanted and current eye and target. Saved games hold it byte for byte (twelve little-endian f64).
+struct TCamera {
+    f64 WantedEyeX, WantedEyeY, WantedEyeZ;
+    f64 WantedTargetX, WantedTargetY, WantedTargetZ;
+    f64 EyeX, EyeY, EyeZ;
+    f64 TargetX, TargetY, TargetZ;
+};
+static_assert(sizeof(TCamera) == 96);
+static_assert(offsetof(TCamera, WantedTargetX) == 24);
+static_assert(offsetof(TCamera, EyeX) == 48);
+static_assert(offsetof(TCamera, TargetZ) == 88);
+
+extern TCamera Camera;
+extern TCamera SpaceMapCamera;
+// The view of the last successful SetupCamera; identity until then.
+extern plat::Mat4 ViewMatrix;
+
+void UpdateCamera(bool snap);
+void SetupCamera(f64 eyeX, f64 eyeY, f64 eyeZ, f64 atX, f64 atY, f64 atZ);
+// The left-handed look-at from eye moved offset units to the viewer's left; false (and ViewMatrix
+// untouched) when the view has no horizontal direction or the moved eye sits on the target.
+bool ComputeViewMatrices(f64 eyeX, f64 eyeY, f64 eyeZ, f64 atX, f64 atY, f64 atZ, f64 upX, f64 upY, f64 upZ,
+                         f64 offset);
+plat::Mat4 ProjectionMatrix(f64 aspect);
+void UpdateCameraTarget(i32 ship);
+void FocusSpaceMapCamera(const TSpaceMapSelectionView& selection, TCamera& cam);
+i32 GetCameraHeadingDegrees();
+f64 GetCameraHeadingRadians();
+
+void ResetCamera();
+
+} // namespace kv

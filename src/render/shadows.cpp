@@ -1,0 +1,7 @@
+#include "render/shadows.h"
+
+namespace kv {
+
+void CreateShadowTextures() {}
+
+} // namespace kv

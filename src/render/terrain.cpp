@@ -1,0 +1,7 @@
+#include "render/terrain.h"
+
+namespace kv {
+
+std::vector<TTerrainTile> TerrainTiles;
+
+} // namespace kv

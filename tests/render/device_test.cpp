@@ -1,0 +1,256 @@
+// Probe pixels of the OpenGL device on llvmpipe: the fixed-function results, within 2 per channel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "render/model_drawing.h"
+#include "render/terrain.h"
+#include "render_fixture.h"
+
+namespace {
+
+using kvtest::GLScope;
+constexpr int W = 160, H = 120;
+
+struct Rgb {
+    int r, g, b;
+};
+
+void ExpectNear(std::array<int, 3> got, Rgb want, const char* what) {
+    EXPECT_NEAR(got[0], want.r, 2) << what;
+    EXPECT_NEAR(got[1], want.g, 2) << what;
+    EXPECT_NEAR(got[2], want.b, 2) << what;
+}
+
+// The expanded 5-5-5 colour a texture made from this picture shows.
+Rgb Texel(uint32_t rgb) {
+    uint32_t c = plat::Image555::To888(plat::Image555::From888(rgb));
+    return {int(c >> 16), int((c >> 8) & 255), int(c & 255)};
+}
+
+int Scale(int c, double k) {
+    return int(std::lround(c * k));
+}
+
+// A quad facing the eye at depth z (the eye at the origin looking +Z), given normal and UVs.
+void Quad(float x0, float y0, float x1, float y1, float z, plat::Vec3f n = {0, 0, 0}, float u = 0.75f,
+          float v = 0.75f) {
+    plat::Vertex q[4] = {{x0, y1, z, n.x, n.y, n.z, u, v},
+                         {x1, y1, z, n.x, n.y, n.z, u, v},
+                         {x1, y0, z, n.x, n.y, n.z, u, v},
+                         {x0, y0, z, n.x, n.y, n.z, u, v}};
+    const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
+    plat::Device().DrawIndexedTriangles(q, 4, idx, 6);
+}
+
+// The pixel (top-down rows) a world point lands on.
+void Project(float x, float y, float z, int& px, int& py) {
+    plat::Mat4 vp = kv::ViewMatrix * plat::Device().GetTransform(plat::TransformType::Projection);
+    float cx = x * vp.m[0][0] + y * vp.m[1][0] + z * vp.m[2][0] + vp.m[3][0];
+    float cy = x * vp.m[0][1] + y * vp.m[1][1] + z * vp.m[2][1] + vp.m[3][1];
+    float cw = x * vp.m[0][3] + y * vp.m[1][3] + z * vp.m[2][3] + vp.m[3][3];
+    px = int((cx / cw + 1) * 0.5f * W);
+    py = int((1 - cy / cw) * 0.5f * H);
+}
+
+class DeviceProbe : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        kvtest::UseBuiltGame();
+        kv::Settings.TextureLevel = 0;
+        kvtest::MakeTestPictures();
+        gl = std::make_unique<GLScope>(W, H);
+        kv::LoadGraphics3D();
+        LookAlongZ();
+    }
+    void TearDown() override { gl.reset(); }
+    void LookAlongZ() {
+        kv::SetupCamera(0, 0, 0, 0, 0, 1000); // far target: the 0.1 eye offset barely turns the view
+        plat::Device().SetTransform(plat::TransformType::View, kv::ViewMatrix);
+    }
+    std::array<int, 3> Read(int x, int y) {
+        plat::FlushPending3D();
+        auto px = plat::Display::Get().ReadBackBuffer();
+        return GLScope::Pixel(px, W, x, y);
+    }
+    std::unique_ptr<GLScope> gl;
+};
+
+TEST_F(DeviceProbe, ClearLitTexturedAndUnlitColours) {
+    plat::Display::Get().Clear(12, 34, 56);
+    ExpectNear(Read(5, 5), {12, 34, 56}, "clear colour");
+
+    const Rgb texel = Texel(kvtest::TestPictureColour(38));
+    struct Case {
+        const char* what;
+        plat::Vec3f normal;
+        double factor;
+    };
+    const Case cases[] = {
+        {"zero normal: emissive + ambient only", {0, 0, 0}, 0.6},
+        {"facing up: full diffuse", {0, 1, 0}, 1.0},
+        {"facing sideways", {1, 0, 0}, 0.6},
+        {"facing down", {0, -1, 0}, 0.6},
+        {"tilted 60 degrees: 0.6 + 0.5 cos", {0, 0.5f, 0.8660254f}, 0.85},
+    };
+    for (const Case& c : cases) {
+        plat::Display::Get().Clear(0, 0, 0);
+        kv::SelectMaterialAndTexture(-1, 0, 0, 0, 0, 0);
+        Quad(-50, -50, 50, 50, 100, c.normal);
+        ExpectNear(Read(W / 2, H / 2),
+                   {Scale(texel.r, c.factor), Scale(texel.g, c.factor), Scale(texel.b, c.factor)}, c.what);
+    }
+    // No texture: the lit colour alone; a black material still shows the ambient 0.1.
+    plat::Display::Get().Clear(0, 0, 0);
+    kv::SelectMaterialAndTexture(1, -1, 0, 0, 0, 0);
+    Quad(-50, -50, 50, 50, 100);
+    ExpectNear(Read(W / 2, H / 2), {26, 26, 26}, "black material");
+}
+
+TEST_F(DeviceProbe, LinearVertexFogOnViewDepth) {
+    plat::Device3D& dev = plat::Device();
+    dev.SetRenderState(plat::RenderState::FogEnable, 1);
+    dev.SetRenderState(plat::RenderState::FogColor, 0x000000FF);
+    dev.SetRenderState(plat::RenderState::FogTableMode, plat::kFogNone);
+    dev.SetRenderState(plat::RenderState::FogVertexMode, plat::kFogLinear);
+    dev.SetRenderStateF(plat::RenderState::FogStart, 460.0f);
+    dev.SetRenderStateF(plat::RenderState::FogEnd, 500.0f);
+    kv::SelectMaterialAndTexture(-1, -1, 0, 0, 0, 0);
+    struct Case {
+        float depth;
+        double f;
+    };
+    for (Case c : {Case{300, 1.0}, Case{480, 0.5}, Case{490, 0.25}, Case{700, 0.0}}) {
+        plat::Display::Get().Clear(0, 0, 0);
+        Quad(-600, -600, 600, 600, c.depth);
+        double grey = 0.6 * 255 * c.f;
+        ExpectNear(Read(W / 2, H / 2),
+                   {int(std::lround(grey)), int(std::lround(grey)), int(std::lround(grey + 255 * (1 - c.f)))},
+                   ("fog at depth " + std::to_string(c.depth)).c_str());
+    }
+    kv::DisableFog();
+    plat::Display::Get().Clear(0, 0, 0);
+    Quad(-900, -900, 900, 900, 700);
+    ExpectNear(Read(W / 2, H / 2), {153, 153, 153}, "fog switched off");
+}
+
+TEST_F(DeviceProbe, AdditiveBlendingAddsAndDepthHidesFartherFaces) {
+    plat::Display::Get().Clear(0, 0, 0);
+    kv::SelectMaterialAndTexture(1, -1, 0, 100, 0, 0);
+    Quad(-50, -50, 50, 50, 100);
+    kv::SelectMaterialAndTexture(1, -1, 0, 0, 100, 0);
+    kv::SetAdditiveBlending(true);
+    Quad(-50, -50, 50, 50, 100);
+    kv::SetAdditiveBlending(false);
+    int lit = int(std::lround((100 / 255.0 + 0.1) * 255)), dark = int(std::lround(0.1 * 255));
+    ExpectNear(Read(W / 2, H / 2), {lit + dark, lit + dark, 2 * dark}, "additive sum");
+
+    // Near then far, and far then near: the near (red) face shows either way.
+    for (bool nearFirst : {true, false}) {
+        plat::Display::Get().Clear(0, 0, 0);
+        for (int k = 0; k < 2; ++k) {
+            bool drawNear = (k == 0) == nearFirst;
+            if (drawNear)
+                kv::SelectMaterialAndTexture(1, -1, 0, 255, 0, 0);
+            else
+                kv::SelectMaterialAndTexture(1, -1, 0, 0, 255, 0);
+            Quad(-50, -50, 50, 50, drawNear ? 100.0f : 200.0f);
+        }
+        ExpectNear(Read(W / 2, H / 2), {255, 26, 26}, nearFirst ? "near drawn first" : "near drawn last");
+    }
+}
+
+TEST_F(DeviceProbe, NoMirroringAndTexelOriginAtTheNorthWestCorner) {
+    // A point at +X lands right of the centre.
+    plat::Display::Get().Clear(0, 0, 0);
+    kv::SelectMaterialAndTexture(1, -1, 0, 255, 255, 255);
+    Quad(40, -5, 60, 5, 200);
+    int px, py;
+    Project(50, 0, 200, px, py);
+    EXPECT_GT(px, W / 2 + 10);
+    ExpectNear(Read(px, py), {255, 255, 255}, "+X point");
+    ExpectNear(Read(W - 1 - px, py), {0, 0, 0}, "mirror position stays dark");
+
+    // A terrain tile seen from above with +Z up the screen: its (x-10, z+10) corner shows the
+    // picture's top-left quadrant (the darker one).
+    kv::SetupCamera(0, 60, -1, 0, 0, 0);
+    plat::Device().SetTransform(plat::TransformType::View, kv::ViewMatrix);
+    plat::Display::Get().Clear(0, 0, 0);
+    kv::SelectMaterialAndTexture(-1, 0, 0, 0, 0, 0);
+    const plat::Vertex tile[4] = {{-10, 0, 10, 0, 0, 0, 0, 0},
+                                  {10, 0, 10, 0, 0, 0, 1, 0},
+                                  {-10, 0, -10, 0, 0, 0, 0, 1},
+                                  {10, 0, -10, 0, 0, 0, 1, 1}};
+    plat::Device().DrawTriangleStrip(tile, 4);
+    const Rgb texel = Texel(kvtest::TestPictureColour(38));
+    const Rgb dark = Texel(kvtest::TestPictureColour(38) / 2 & 0x7F7F7F);
+    Project(-5, 0, 5, px, py);
+    EXPECT_LT(px, W / 2);
+    EXPECT_LT(py, H / 2);
+    ExpectNear(Read(px, py), {Scale(dark.r, 0.6), Scale(dark.g, 0.6), Scale(dark.b, 0.6)},
+               "north-west: texel (0,0)");
+    Project(5, 0, -5, px, py);
+    ExpectNear(Read(px, py), {Scale(texel.r, 0.6), Scale(texel.g, 0.6), Scale(texel.b, 0.6)}, "south-east");
+}
+
+TEST_F(DeviceProbe, OnlyWhatCannotShowIsLeftOut) {
+    // Eye at the origin looking +Z, 60 degrees high, aspect 3:4: at depth 100 the view reaches
+    // x = +-76.98 and y = +-57.74.
+    struct Case {
+        plat::Vec3f centre;
+        float radius;
+        bool visible;
+    };
+    const Case cases[] = {
+        {{0, 0, 100}, 1, true},      {{0, 0, -5}, 1, false},     {{0, 0, -5}, 6, true},
+        {{0, 0, 10005}, 4, false},   {{0, 0, 10005}, 6, true},   {{90, 0, 100}, 5, false},
+        {{90, 0, 100}, 12, true},    {{0, -70, 100}, 5, false},  {{0, -70, 100}, 12, true},
+        {{0, 0, 0.5f}, 0.1f, false}, {{0, 0, 0.5f}, 0.6f, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::Device().IsVisible(c.centre, c.radius), c.visible)
+            << c.centre.x << "," << c.centre.y << "," << c.centre.z << " r " << c.radius;
+}
+
+TEST_F(DeviceProbe, BatchedDrawsMatchSingleDrawsAndRepaintedTexturesShow) {
+    // The same scene drawn inside a batch and draw by draw gives the same pixels.
+    auto scene = [] {
+        for (int i = 0; i < 6; ++i) {
+            kv::SelectMaterialAndTexture(i % 2 ? 1 : -1, i % 3 == 0 ? -1 : i, 0, kv::u8(40 * i), 200, 90);
+            Quad(-60 + 20.0f * i, -40, -45 + 20.0f * i, 40, 150 - 10.0f * i, {0, float(i % 2), 0});
+        }
+        kv::SetAdditiveBlending(true);
+        kv::SelectMaterialAndTexture(1, -1, 0, 60, 60, 60);
+        Quad(-70, -10, 70, 10, 90);
+        kv::SetAdditiveBlending(false);
+    };
+    plat::Display::Get().Clear(0, 0, 0);
+    scene();
+    plat::FlushPending3D();
+    auto single = plat::Display::Get().ReadBackBuffer();
+    plat::Display::Get().Clear(0, 0, 0);
+    {
+        plat::Batch3D batch;
+        scene();
+    }
+    auto batched = plat::Display::Get().ReadBackBuffer();
+    EXPECT_EQ(single, batched);
+
+    // A repainted picture reaches the screen once its texture is refreshed, even mid-batch.
+    plat::Display::Get().Clear(0, 0, 0);
+    {
+        plat::Batch3D batch;
+        kv::SelectMaterialAndTexture(-1, 16, 0, 0, 0, 0); // slot 51, a planet map
+        // The map picture is copied unscaled into the 256 x 256 slot: sample inside it.
+        Quad(-50, -50, 0, 50, 100, {0, 0, 0}, 0.1f, 0.1f);
+        kv::TextureImages[51]->Fill(0xFF0000);
+        kv::RefreshTexture(51);
+        Quad(0, -50, 50, 50, 100, {0, 0, 0}, 0.1f, 0.1f);
+    }
+    const Rgb old = Texel(kvtest::TestPictureColour(90));
+    ExpectNear(Read(W / 2 - 20, H / 2), {Scale(old.r, 0.6), Scale(old.g, 0.6), Scale(old.b, 0.6)},
+               "before repaint");
+    ExpectNear(Read(W / 2 + 20, H / 2), {153, 0, 0}, "after repaint");
+}
+
+} // namespace
