@@ -1,6 +1,7 @@
 #include "shell/new_game.h"
 
 #include "gui/gui_objects.h"
+#include "render/graphics3d.h"
 
 #include <algorithm>
 #include <cmath>

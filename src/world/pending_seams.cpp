@@ -4,7 +4,6 @@ namespace kv {
 
 namespace pending {
 TSeamLog Log;
-f64 CameraEyeX = 0.0, CameraEyeZ = 0.0;
 std::string DataFolder = "System/Data/";
 } // namespace pending
 
@@ -18,15 +17,7 @@ TPendingGameSetup& GameRules() {
     static TPendingGameSetup rules;
     return rules;
 }
-void GetCameraEye(f64& x, f64& z) {
-    x = pending::CameraEyeX;
-    z = pending::CameraEyeZ;
-}
 
-void CreateShadowTextures() {
-    Note("CreateShadowTextures");
-    ++pending::Log.ShadowTextureCalls;
-}
 void QueuePlanetMapCell(i32 planet, i32 cellX, i32 cellZ) {
     pending::Log.MapCells.push_back({planet, cellX, cellZ});
 }
@@ -79,9 +70,6 @@ void SetRadarUpdatePlanet(i32) {
 }
 void ClearRadarUpdates() {
     Note("ClearRadarUpdates");
-}
-void LoadGraphics3D() {
-    Note("LoadGraphics3D");
 }
 void PreparePlanetTerrain(i32) {
     Note("PreparePlanetTerrain");

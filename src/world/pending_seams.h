@@ -38,12 +38,7 @@ struct TPendingGameSetup {
 };
 TPendingGameSetup& GameRules();
 
-// ---- render/ (camera) ----
-// The current eye of Camera (X and Z).
-void GetCameraEye(f64& x, f64& z);
-
 // ---- render/ (shadows, planet maps, exhaust) ----
-void CreateShadowTextures();
 void QueuePlanetMapCell(i32 planet, i32 cellX, i32 cellZ);
 void EmitShipExhaust(i32 ship);
 
@@ -76,7 +71,6 @@ void SetStarAngle(f64 angle);
 void SetSpaceMapCameraWanted(f64 eyeX, f64 eyeY, f64 eyeZ, f64 targetX, f64 targetY, f64 targetZ);
 void SetRadarUpdatePlanet(i32 planet);
 void ClearRadarUpdates();
-void LoadGraphics3D();
 void PreparePlanetTerrain(i32 planet);
 void DrawPlanetMap(i32 planet, i32 x, i32 y);
 void UpdatePlanetOrbits();
@@ -105,12 +99,10 @@ struct TSeamLog {
     std::vector<i32> Exhausts;
     std::vector<i32> Repels;
     std::vector<i32> ProgressSteps;
-    i32 ShadowTextureCalls = 0;
     // Every stand-in call by name, in order.
     std::vector<std::string> Calls;
 };
 extern TSeamLog Log;
-extern f64 CameraEyeX, CameraEyeZ;
 extern std::string DataFolder;
 } // namespace pending
 

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/random.h"
+#include "render/camera.h"
+#include "render/shadows.h"
 #include "world/ground_height.h"
 #include "world/pending_seams.h"
 #include "world/target_cells.h"
@@ -66,8 +68,7 @@ void UpdateShipDerivedValues(i32 ship) {
     s.SubCellX = SubXOf(s.X, s.CellX);
     s.SubCellZ = SubZOf(s.Z, s.CellZ);
     s.Altitude = s.Y - CellAt(s.Planet, s.CellX, s.CellZ).Height;
-    f64 eyeX, eyeZ;
-    GetCameraEye(eyeX, eyeZ);
+    const f64 eyeX = Camera.EyeX, eyeZ = Camera.EyeZ;
     s.CameraDistance = std::sqrt((s.X - eyeX) * (s.X - eyeX) + (s.Z - eyeZ) * (s.Z - eyeZ));
     if (ship == PlayerShip) s.Speed = std::sqrt(s.VelX * s.VelX + s.VelY * s.VelY + s.VelZ * s.VelZ);
     if (PlayerShip == -1) {

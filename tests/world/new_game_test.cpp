@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "gui/gui_objects.h"
+#include "gui/picture_collection.h"
+#include "platform/device3d_recorder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +21,10 @@ namespace {
 class NewGame : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The set-up reloads the 3D graphics: give it the built pictures and a recording device.
+        static plat::RecordingDevice3D recorder;
+        plat::SetDevice(&recorder);
+        if (SystemGFX.Count() == 0) SystemGFX.LoadFromFile(kvtest::SystemDir() + "/GFX/SystemGFX.dat");
         kvtest::ResetWorldState();
         pending::DataFolder = kvtest::SystemDir() + "/Data/";
         TPendingGameSetup& gs = GameRules();

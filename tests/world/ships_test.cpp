@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "render/camera.h"
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -135,8 +137,8 @@ TEST_F(Ships_, DerivedValues) {
     GameRules().CraftHP = 10;
     SpawnShip(kKindCraft, 0, true);
     SpawnShip(kKindDrone, 0, false);
-    pending::CameraEyeX = 3;
-    pending::CameraEyeZ = -4;
+    Camera.EyeX = 3;
+    Camera.EyeZ = -4;
     struct Case {
         f64 x, y, z;
         i32 cellX, cellZ, subX, subZ;
@@ -254,7 +256,6 @@ TEST_F(Ships_, StartingPopulation) {
                   static_cast<std::size_t>(k.startAliens + k.homeDefenders));
         for (std::size_t a = 0; a < pending::Log.ProgressSteps.size(); ++a)
             EXPECT_EQ(pending::Log.ProgressSteps[a], static_cast<i32>(a) + 6);
-        EXPECT_EQ(pending::Log.ShadowTextureCalls, 1);
     }
     // Without progress no frame is shown.
     ResetShips();

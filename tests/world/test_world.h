@@ -1,4 +1,5 @@
 #pragma once
+#include "render/camera.h"
 // Small hand-made planets for tests that do not need the generated world.
 #include "world/game_records.h"
 #include "world/particle_records.h"
@@ -17,8 +18,7 @@ inline void ResetWorldState() {
     kv::ResetParticles();
     kv::ResetGameRecords();
     kv::pending::Log = {};
-    kv::pending::CameraEyeX = 0;
-    kv::pending::CameraEyeZ = 0;
+    kv::Camera = {};
     kv::GameRules() = {};
 }
 
