@@ -8,33 +8,13 @@
 #include "shell/game_calls.h"
 #include "shell/game_window.h"
 #include "shell/input_state.h"
+#include "shell/platform_display.h"
 
 namespace kv {
 
 namespace {
 
-// The main window's components and host on the real platform.
-class TPlatformDisplay final : public IDisplayControl {
-  public:
-    void SetMode(int32_t w, int32_t h, int32_t bits) override { plat::Display::Get().SetMode(w, h, bits); }
-    int32_t Width() const override { return plat::Display::Get().Width(); }
-    int32_t Height() const override { return plat::Display::Get().Height(); }
-    void Finalize() override { plat::Display::Get().Finalize(); }
-    void Initialize() override {
-        plat::Display& d = plat::Display::Get();
-        d.SetFullScreen((Options & doFullScreen) != 0);
-        d.Initialize();
-    }
-    bool Initialized() const override { return plat::Display::Get().Initialized(); }
-    bool CanDraw() const override { return plat::Display::Get().CanDraw(); }
-    void BeginScene() override { plat::Display::Get().BindBackBuffer(); }
-    void EndScene() override {}
-    void FillBackBuffer(uint32_t rgb) override { plat::Display::Get().FillBackBuffer(rgb); }
-    void Clear(int32_t r, int32_t g, int32_t b, float depth) override { plat::Display::Get().Clear(r, g, b, depth); }
-    void Flip() override { plat::Display::Get().Flip(); }
-    void ReleaseTextCanvas() override {}
-};
-
+// The main window's timer and host on the real platform.
 class TPlatformTimer final : public IFrameTimer {
   public:
     void SetEnabled(bool enabled) override { plat::Timer().Enabled = enabled; }
@@ -83,20 +63,17 @@ TMouseButton ToButton(plat::MouseButton b) {
 } // namespace
 
 int ProgramEntry() {
-    static TPlatformDisplay display;
     static TPlatformTimer timer;
     static TPlatformHost host;
 
     plat::SetAppTitle("Project: Korvanth");
     TGameWindow& w = GameWindow;
-    w.DXDisplay = &display;
+    w.DXDisplay = &PlatformDisplay();
     w.SystemGFX = &SystemGFX;
     w.SystemTimer = &timer;
     w.Host = &host;
     w.Calls = &RealGameCalls();
     plat::Display& d = plat::Display::Get();
-    d.onInitialize = [] { GameWindow.DXDisplayInitialize(); };
-    d.onInitializeSurface = [] { GameWindow.DXDisplayInitializeSurface(); };
 
     try {
         // The hidden window exists before start-up: Shift can only be read once it does.

@@ -134,6 +134,7 @@ class RecordingCalls final : public kv::TGameCalls {
     // Actions run when a call is made (a frame routine changing the state, a command quitting).
     std::map<std::string, std::function<void()>> on;
     std::string pictureError; // LoadPictureCollection raises this when set
+    bool realPictures = false; // load the collection for real
 
     void Note(const std::string& name) {
         log.push_back(name);
@@ -205,6 +206,7 @@ class RecordingCalls final : public kv::TGameCalls {
     void LoadPictureCollection(const std::string& path) override {
         Note("LoadPictureCollection(" + path + ")");
         if (!pictureError.empty()) throw kv::GameError(pictureError);
+        if (realPictures) kv::TGameCalls::LoadPictureCollection(path);
     }
     void LoadSystemFonts() override { Note("LoadSystemFonts"); }
     void Randomize() override {
