@@ -37,7 +37,9 @@ struct RealDisplay : ::testing::Test {
         GameWindow.DXDisplay = &PlatformDisplay();
         g.calls.realPictures = true;
     }
-    void TearDown() override { plat::Display::Get().Shutdown(); }
+    // The context stays for the whole run: unloading the GL driver would leave its own leaks
+    // without names for the leak checker's suppressions.
+    void TearDown() override { plat::Display::Get().Finalize(); }
 };
 
 TEST_F(RealDisplay, StartsDrawsTheMenuFillAndCloses) {
