@@ -42,12 +42,18 @@ namespace kv {
 
 namespace {
 
-constexpr int32_t Resolutions[8][2] = {{640, 480},   {720, 480},   {800, 600},   {1024, 768},
-                                       {1280, 768},  {1280, 1024}, {1680, 1050}, {1600, 1200}};
+constexpr int32_t Resolutions[8][2] = {{640, 480},  {720, 480},   {800, 600},   {1024, 768},
+                                       {1280, 768}, {1280, 1024}, {1680, 1050}, {1600, 1200}};
 
-std::string KeyboardPath() { return GameWindow.DataFolder + "keyboard.dat"; }
-std::string SettingsPath() { return GameWindow.DataFolder + "settings.dat"; }
-std::string WindowPath() { return GameWindow.DataFolder + "window.dat"; }
+std::string KeyboardPath() {
+    return GameWindow.DataFolder + "keyboard.dat";
+}
+std::string SettingsPath() {
+    return GameWindow.DataFolder + "settings.dat";
+}
+std::string WindowPath() {
+    return GameWindow.DataFolder + "window.dat";
+}
 
 } // namespace
 
@@ -110,6 +116,8 @@ void SaveWindowPosition() {
     }
 }
 
-bool IsShiftKeyDown() { return GameWindow.Host->IsShiftDown(); }
+bool IsShiftKeyDown() {
+    return GameWindow.Host->IsShiftDown();
+}
 
 } // namespace kv

@@ -70,6 +70,8 @@ void SetDefaultGameSetup() {
     g.PlanetsToSurvive = std::min(4, g.PlanetCount);
 }
 
-void ResetGameSetup() { GameSetup = TGameSetup{}; }
+void ResetGameSetup() {
+    GameSetup = TGameSetup{};
+}
 
 } // namespace kv

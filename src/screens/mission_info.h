@@ -8,10 +8,10 @@ namespace kv {
 
 // The texts of the MISSION INFO window; a save slot's "store5.dat" holds it byte for byte.
 struct TMissionInfo {
-    uint8_t NewInfo;      // rows were added since the window was last opened or the store cleared
+    uint8_t NewInfo; // rows were added since the window was last opened or the store cleared
     uint8_t Reserved1[3];
     int32_t ScrollPos;
-    int32_t RowCount;     // 0..500
+    int32_t RowCount; // 0..500
     ShortString Rows[501];
     uint8_t RowNew[501];
     uint8_t Reserved128769[3];

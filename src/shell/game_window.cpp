@@ -188,7 +188,8 @@ void TGameWindow::FormCreate() {
     InitKeyTable();
     Calls->Randomize();
     ReleaseMouse();
-    for (int32_t i = 0; i <= 360; ++i) SkyRing[i] = Random(500);
+    for (int32_t i = 0; i <= 360; ++i)
+        SkyRing[i] = Random(500);
 }
 
 // ---- display mode and activation ----
@@ -254,7 +255,8 @@ bool TGameWindow::TryDisplayMode(int32_t width, int32_t height, int32_t bits, bo
 
 void TGameWindow::ApplyDisplayMode() {
     SystemTimer->SetEnabled(false);
-    if (!TryDisplayMode(Settings.DisplayWidth, Settings.DisplayHeight, Settings.BitsPerPixel, Settings.FullScreen != 0)) {
+    if (!TryDisplayMode(Settings.DisplayWidth, Settings.DisplayHeight, Settings.BitsPerPixel,
+                        Settings.FullScreen != 0)) {
         // A refused mode must not leave the game frozen: go back to the last mode that worked,
         // or to 1024 x 768 in a window, and keep the settings in step with what is shown.
         if (!HaveWorkingMode) {
@@ -277,7 +279,8 @@ void TGameWindow::SystemTimerActivate() {
     Calls->LoadGraphics3D();
     if (DisplayStarted) {
         if (GameState == 2 || GameState == 3) {
-            for (int32_t p = 0; p <= 4; ++p) Calls->DrawPlanetMap(p, -1, -1);
+            for (int32_t p = 0; p <= 4; ++p)
+                Calls->DrawPlanetMap(p, -1, -1);
             Calls->CopyPlanetMapToRadar(CurrentPlanet);
             if (GameState == 2) Calls->PreparePlanetTerrain(CurrentPlanet);
         }
@@ -286,18 +289,21 @@ void TGameWindow::SystemTimerActivate() {
 }
 
 void TGameWindow::DXDisplayInitialize() {
-    for (int32_t i = 0; i <= 4; ++i) Calls->CreatePlanetMapSurface(i, 500, 500);
+    for (int32_t i = 0; i <= 4; ++i)
+        Calls->CreatePlanetMapSurface(i, 500, 500);
 }
 
 void TGameWindow::DXDisplayInitializeSurface() {
     Calls->DisableFog();
     if (GameState == 2) {
-        for (int32_t p = 0; p <= 4; ++p) Calls->DrawPlanetMap(p, -1, -1);
+        for (int32_t p = 0; p <= 4; ++p)
+            Calls->DrawPlanetMap(p, -1, -1);
         Calls->CopyPlanetMapToRadar(CurrentPlanet);
         Calls->SetPlanetFog(CurrentPlanet, 1.0);
         Calls->PreparePlanetTerrain(CurrentPlanet);
     } else if (GameState == 3) {
-        for (int32_t p = 0; p <= 4; ++p) Calls->DrawPlanetMap(p, -1, -1);
+        for (int32_t p = 0; p <= 4; ++p)
+            Calls->DrawPlanetMap(p, -1, -1);
     }
 }
 
@@ -330,14 +336,29 @@ void TGameWindow::UpdateClocks() {
             GameSetup.FinalAttackSeconds = CheckedSub(GameSetup.FinalAttackSeconds, 1);
             const char* text = nullptr;
             switch (GameSetup.FinalAttackSeconds) {
-            case 240: text = "4 MINUTES REMAINING..."; break;
-            case 180: text = "3 MINUTES REMAINING..."; break;
-            case 120: text = "2 MINUTES REMAINING..."; break;
-            case 60: text = "1 MINUTE REMAINING..."; break;
-            case 30: text = "30 SECONDS REMAINING..."; break;
-            case 20: text = "20 SECONDS REMAINING..."; break;
-            case 10: text = "10 SECONDS REMAINING..."; break;
-            default: break;
+            case 240:
+                text = "4 MINUTES REMAINING...";
+                break;
+            case 180:
+                text = "3 MINUTES REMAINING...";
+                break;
+            case 120:
+                text = "2 MINUTES REMAINING...";
+                break;
+            case 60:
+                text = "1 MINUTE REMAINING...";
+                break;
+            case 30:
+                text = "30 SECONDS REMAINING...";
+                break;
+            case 20:
+                text = "20 SECONDS REMAINING...";
+                break;
+            case 10:
+                text = "10 SECONDS REMAINING...";
+                break;
+            default:
+                break;
             }
             if (text != nullptr) Calls->AddMessage(text, false);
             if (GameSetup.FinalAttackSeconds <= 0 && GameEndState.Defeat == 0 && GameEndState.Victory == 0)
@@ -358,7 +379,8 @@ void TGameWindow::EndButton() {
     if (GameState != 2 && GameState != 3) return;
     const bool playerLanded = PlayerShip >= 0 && PlayerShip < static_cast<int32_t>(Ships.size()) &&
                               Ships[static_cast<std::size_t>(PlayerShip)].Landed != 0;
-    const bool active = GameEndState.Defeat != 0 || GameEndState.Victory != 0 || (GameSetup.Training != 0 && playerLanded);
+    const bool active =
+        GameEndState.Defeat != 0 || GameEndState.Victory != 0 || (GameSetup.Training != 0 && playerLanded);
     if (!active || Calls->IsWindowOpen("")) return;
     const int32_t w = DXDisplay->Width(), h = DXDisplay->Height();
     const int32_t x = InputState.MouseX, y = InputState.MouseY;

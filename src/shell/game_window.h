@@ -21,7 +21,8 @@ enum TDisplayOption : uint32_t {
     doHardware = 1u << 7,
     do3D = 1u << 8,
 };
-constexpr uint32_t ResourceDisplayOptions = doAllowReboot | doSystemMemory | doFlip | doSelectDriver | doZBuffer;
+constexpr uint32_t ResourceDisplayOptions =
+    doAllowReboot | doSystemMemory | doFlip | doSelectDriver | doZBuffer;
 
 // The display control as the main window drives it. Initialize fires the main window's
 // DXDisplayInitialize and then DXDisplayInitializeSurface, and raises plat::DisplayError when the

@@ -71,7 +71,8 @@ void TGameWindow::DXDisplayMouseDown(TMouseButton button, int32_t x, int32_t y) 
     if (button == TMouseButton::Right) s.RightDown = 1;
     // The hovered region comes from the last GUI pass; a window destroyed since may have taken
     // its region with it, and then nothing was under the mouse.
-    if (button == TMouseButton::Left && s.HoverRegion >= 0 && s.HoverRegion < static_cast<int32_t>(HitRegions.size()))
+    if (button == TMouseButton::Left && s.HoverRegion >= 0 &&
+        s.HoverRegion < static_cast<int32_t>(HitRegions.size()))
         s.PressedPart = HitRegions[static_cast<std::size_t>(s.HoverRegion)].PartName;
 }
 
@@ -101,11 +102,16 @@ void TGameWindow::FormKeyUp(int32_t key) {
     KeyTable.Keys[key].Down = 0;
 }
 
-void TGameWindow::FormMouseWheelDown() { InputState.Wheel = -1; }
-void TGameWindow::FormMouseWheelUp() { InputState.Wheel = 1; }
+void TGameWindow::FormMouseWheelDown() {
+    InputState.Wheel = -1;
+}
+void TGameWindow::FormMouseWheelUp() {
+    InputState.Wheel = 1;
+}
 
 void TGameWindow::FormDeactivate() {
-    for (TKeyState& k : KeyTable.Keys) k.Down = 0;
+    for (TKeyState& k : KeyTable.Keys)
+        k.Down = 0;
     InputState.LeftDown = 0;
     InputState.RightDown = 0;
 }
@@ -115,7 +121,8 @@ void CaptureMouse() {
     TInputState& s = InputState;
     s.GUIEventName = "";
     s.Captured = 0;
-    w.Host->SetCursorPos(w.Host->Left() + w.DXDisplay->Width() / 2, w.Host->Top() + w.DXDisplay->Height() / 2);
+    w.Host->SetCursorPos(w.Host->Left() + w.DXDisplay->Width() / 2,
+                         w.Host->Top() + w.DXDisplay->Height() / 2);
     s.Captured = 1;
     s.DeltaX = 0;
     s.DeltaY = 0;
@@ -138,7 +145,11 @@ void ReleaseMouse() {
     w.Host->SetCursorVisible(true);
 }
 
-void StoreMousePos() { GameWindow.Host->CursorPos(SavedCursorPos.X, SavedCursorPos.Y); }
-void RestoreMousePos() { GameWindow.Host->SetCursorPos(SavedCursorPos.X, SavedCursorPos.Y); }
+void StoreMousePos() {
+    GameWindow.Host->CursorPos(SavedCursorPos.X, SavedCursorPos.Y);
+}
+void RestoreMousePos() {
+    GameWindow.Host->SetCursorPos(SavedCursorPos.X, SavedCursorPos.Y);
+}
 
 } // namespace kv

@@ -10,7 +10,9 @@ void UpdateCamera(bool) {}
 void SetViewTransform(const float (&)[4][4]) {}
 void LoadGraphics3D() {}
 void DisableFog() {}
-void SetPlanetFog(int32_t, double factor) { FogFactor = factor; }
+void SetPlanetFog(int32_t, double factor) {
+    FogFactor = factor;
+}
 void DrawPlanetMap(int32_t, int32_t, int32_t) {}
 void CopyPlanetMapToRadar(int32_t) {}
 void PreparePlanetTerrain(int32_t) {}
@@ -20,12 +22,18 @@ void FreeGraphics3D() {}
 
 // gui/
 std::vector<THitRegion> HitRegions;
-bool IsWindowOpen(const std::string&) { return false; }
-int32_t GetGUIPosition(const std::string&) { return 0; }
+bool IsWindowOpen(const std::string&) {
+    return false;
+}
+int32_t GetGUIPosition(const std::string&) {
+    return 0;
+}
 void ProcessGUI() {}
 void DrawImage(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 void DrawTextCentered(int32_t, int32_t, const std::string&, int32_t) {}
-std::string GetKeyName(int32_t) { return std::string(); }
+std::string GetKeyName(int32_t) {
+    return std::string();
+}
 void LoadSystemFonts() {}
 
 // world/

@@ -27,7 +27,9 @@ class TPlatformDisplay final : public IDisplayControl {
     void BeginScene() override { plat::Display::Get().BindBackBuffer(); }
     void EndScene() override {}
     void FillBackBuffer(uint32_t rgb) override { plat::Display::Get().FillBackBuffer(rgb); }
-    void Clear(int32_t r, int32_t g, int32_t b, float depth) override { plat::Display::Get().Clear(r, g, b, depth); }
+    void Clear(int32_t r, int32_t g, int32_t b, float depth) override {
+        plat::Display::Get().Clear(r, g, b, depth);
+    }
     void Flip() override { plat::Display::Get().Flip(); }
     void ReleaseTextCanvas() override {}
 };

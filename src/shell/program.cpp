@@ -54,9 +54,12 @@ class TPlatformHost final : public IMainWindowHost {
 
 TMouseButton ToButton(plat::MouseButton b) {
     switch (b) {
-    case plat::MouseButton::Left: return TMouseButton::Left;
-    case plat::MouseButton::Right: return TMouseButton::Right;
-    default: return TMouseButton::Middle;
+    case plat::MouseButton::Left:
+        return TMouseButton::Left;
+    case plat::MouseButton::Right:
+        return TMouseButton::Right;
+    default:
+        return TMouseButton::Middle;
     }
 }
 
@@ -99,7 +102,9 @@ int ProgramEntry() {
         else
             GameWindow.DXDisplayMouseMove(x, y);
     };
-    h.onMouseDown = [](plat::MouseButton b, int x, int y) { GameWindow.DXDisplayMouseDown(ToButton(b), x, y); };
+    h.onMouseDown = [](plat::MouseButton b, int x, int y) {
+        GameWindow.DXDisplayMouseDown(ToButton(b), x, y);
+    };
     h.onMouseUp = [](plat::MouseButton b, int x, int y) { GameWindow.DXDisplayMouseUp(ToButton(b), x, y); };
     h.onWheel = [](int direction) {
         if (direction > 0)

@@ -29,15 +29,18 @@ Bytes FromHex(const char* hex) {
     return out;
 }
 
-const Bytes DefaultSettingsFile = FromHex("00000000 00040000 00030000 20000000 01010100 01000000 01010001 02000000 "
-                                          "01000000 01000000 02000000 00010000 00000000 01000000 01000000 01000000");
-const Bytes DefaultKeyboardFile = FromHex("25000000 27000000 26000000 28000000 1b000000 54000000 20000000 11000000 "
-                                          "4d000000 52000000 10000000 70000000");
+const Bytes DefaultSettingsFile =
+    FromHex("00000000 00040000 00030000 20000000 01010100 01000000 01010001 02000000 "
+            "01000000 01000000 02000000 00010000 00000000 01000000 01000000 01000000");
+const Bytes DefaultKeyboardFile =
+    FromHex("25000000 27000000 26000000 28000000 1b000000 54000000 20000000 11000000 "
+            "4d000000 52000000 10000000 70000000");
 
 Bytes Le32s(std::initializer_list<int32_t> values) {
     Bytes out;
     for (int32_t v : values)
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
     return out;
 }
 
@@ -82,20 +85,82 @@ TEST(ConfigurationFiles, StartUpReadsOrRestoresThem) {
 
     const Case cases[] = {
         {"no files", {}, false, true, false},
-        {"valid files, windowed", {{"keyboard.dat", CustomKeyboard}, {"settings.dat", CustomSettings()}, {"window.dat", window}}, false, false, true},
-        {"Shift held", {{"keyboard.dat", CustomKeyboard}, {"settings.dat", CustomSettings()}, {"window.dat", window}}, true, true, false},
+        {"valid files, windowed",
+         {{"keyboard.dat", CustomKeyboard}, {"settings.dat", CustomSettings()}, {"window.dat", window}},
+         false,
+         false,
+         true},
+        {"Shift held",
+         {{"keyboard.dat", CustomKeyboard}, {"settings.dat", CustomSettings()}, {"window.dat", window}},
+         true,
+         true,
+         false},
         {"no keyboard.dat", {{"settings.dat", CustomSettings()}}, false, true, false},
-        {"short keyboard.dat", {{"keyboard.dat", Bytes(CustomKeyboard.begin(), CustomKeyboard.end() - 1)}, {"settings.dat", CustomSettings()}}, false, true, false},
-        {"63-byte settings.dat", {{"keyboard.dat", CustomKeyboard}, {"settings.dat", shortSettings}}, false, true, false},
-        {"70-byte settings.dat", {{"keyboard.dat", CustomKeyboard}, {"settings.dat", longSettings}}, false, false, false},
-        {"full screen never reads window.dat", {{"keyboard.dat", CustomKeyboard}, {"settings.dat", fullScreenSettings}, {"window.dat", window}}, false, false, false},
-        {"key code above 500", {{"keyboard.dat", Le32s({65, 68, 87, 83, 27, 84, 32, 17, 77, 82, 16, 501})}, {"settings.dat", CustomSettings()}}, false, true, false},
-        {"negative key code", {{"keyboard.dat", Le32s({-1, 68, 87, 83, 27, 84, 32, 17, 77, 82, 16, 112})}, {"settings.dat", CustomSettings()}}, false, true, false},
-        {"size not offered", {{"keyboard.dat", CustomKeyboard}, {"settings.dat", WithSettings([](TSettings& s) { s.DisplayWidth = 1000; })}}, false, true, false},
-        {"zero size", {{"keyboard.dat", CustomKeyboard}, {"settings.dat", WithSettings([](TSettings& s) { s.DisplayWidth = 0; s.DisplayHeight = 0; })}}, false, true, false},
-        {"24 bits", {{"keyboard.dat", CustomKeyboard}, {"settings.dat", WithSettings([](TSettings& s) { s.BitsPerPixel = 24; })}}, false, true, false},
-        {"texture level 3", {{"keyboard.dat", CustomKeyboard}, {"settings.dat", WithSettings([](TSettings& s) { s.TextureLevel = 3; })}}, false, true, false},
-        {"texture level -1", {{"keyboard.dat", CustomKeyboard}, {"settings.dat", WithSettings([](TSettings& s) { s.TextureLevel = -1; })}}, false, true, false},
+        {"short keyboard.dat",
+         {{"keyboard.dat", Bytes(CustomKeyboard.begin(), CustomKeyboard.end() - 1)},
+          {"settings.dat", CustomSettings()}},
+         false,
+         true,
+         false},
+        {"63-byte settings.dat",
+         {{"keyboard.dat", CustomKeyboard}, {"settings.dat", shortSettings}},
+         false,
+         true,
+         false},
+        {"70-byte settings.dat",
+         {{"keyboard.dat", CustomKeyboard}, {"settings.dat", longSettings}},
+         false,
+         false,
+         false},
+        {"full screen never reads window.dat",
+         {{"keyboard.dat", CustomKeyboard}, {"settings.dat", fullScreenSettings}, {"window.dat", window}},
+         false,
+         false,
+         false},
+        {"key code above 500",
+         {{"keyboard.dat", Le32s({65, 68, 87, 83, 27, 84, 32, 17, 77, 82, 16, 501})},
+          {"settings.dat", CustomSettings()}},
+         false,
+         true,
+         false},
+        {"negative key code",
+         {{"keyboard.dat", Le32s({-1, 68, 87, 83, 27, 84, 32, 17, 77, 82, 16, 112})},
+          {"settings.dat", CustomSettings()}},
+         false,
+         true,
+         false},
+        {"size not offered",
+         {{"keyboard.dat", CustomKeyboard},
+          {"settings.dat", WithSettings([](TSettings& s) { s.DisplayWidth = 1000; })}},
+         false,
+         true,
+         false},
+        {"zero size",
+         {{"keyboard.dat", CustomKeyboard}, {"settings.dat", WithSettings([](TSettings& s) {
+                                                 s.DisplayWidth = 0;
+                                                 s.DisplayHeight = 0;
+                                             })}},
+         false,
+         true,
+         false},
+        {"24 bits",
+         {{"keyboard.dat", CustomKeyboard},
+          {"settings.dat", WithSettings([](TSettings& s) { s.BitsPerPixel = 24; })}},
+         false,
+         true,
+         false},
+        {"texture level 3",
+         {{"keyboard.dat", CustomKeyboard},
+          {"settings.dat", WithSettings([](TSettings& s) { s.TextureLevel = 3; })}},
+         false,
+         true,
+         false},
+        {"texture level -1",
+         {{"keyboard.dat", CustomKeyboard},
+          {"settings.dat", WithSettings([](TSettings& s) { s.TextureLevel = -1; })}},
+         false,
+         true,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,7 +170,8 @@ TEST(ConfigurationFiles, StartUpReadsOrRestoresThem) {
         MakeDir(g.host.exeFolder + "System");
         const std::string data = g.host.exeFolder + "System/Data/";
         MakeDir(data);
-        for (const auto& [name, bytes] : c.files) WriteFileAtomic(data + name, bytes.data(), bytes.size());
+        for (const auto& [name, bytes] : c.files)
+            WriteFileAtomic(data + name, bytes.data(), bytes.size());
         g.host.shift = c.shift;
         g.host.left = 10;
         g.host.top = 20;

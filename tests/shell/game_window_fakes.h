@@ -63,7 +63,9 @@ class FakeDisplay final : public kv::IDisplayControl {
     void BeginScene() override { log.push_back("BeginScene"); }
     void EndScene() override { log.push_back("EndScene"); }
     void FillBackBuffer(uint32_t rgb) override { log.push_back(Fmt("Fill(%06lx)", rgb)); }
-    void Clear(int32_t r, int32_t g, int32_t b, float) override { log.push_back(Fmt("Clear(%ld,%ld,%ld)", r, g, b)); }
+    void Clear(int32_t r, int32_t g, int32_t b, float) override {
+        log.push_back(Fmt("Clear(%ld,%ld,%ld)", r, g, b));
+    }
     void Flip() override { log.push_back("Flip"); }
     void ReleaseTextCanvas() override { log.push_back("ReleaseTextCanvas"); }
 };
@@ -133,7 +135,7 @@ class RecordingCalls final : public kv::TGameCalls {
     std::set<std::string> openWindows;
     // Actions run when a call is made (a frame routine changing the state, a command quitting).
     std::map<std::string, std::function<void()>> on;
-    std::string pictureError; // LoadPictureCollection raises this when set
+    std::string pictureError;  // LoadPictureCollection raises this when set
     bool realPictures = false; // load the collection for real
 
     void Note(const std::string& name) {
@@ -164,13 +166,17 @@ class RecordingCalls final : public kv::TGameCalls {
     void UpdateNewGameSettings() override { Note("UpdateNewGameSettings"); }
     void ShowGameOptions() override { Note("ShowGameOptions"); }
     void DrawMessages() override { Note("DrawMessages"); }
-    void AddMessage(const std::string& text, bool drop) override { Note("AddMessage(" + text + (drop ? ",1)" : ",0)")); }
+    void AddMessage(const std::string& text, bool drop) override {
+        Note("AddMessage(" + text + (drop ? ",1)" : ",0)"));
+    }
     void DrawFileSelector() override { Note("DrawFileSelector"); }
     void DrawMissionInfoRows(int32_t r) override { Note(Fmt("DrawMissionInfoRows(%ld)", r)); }
     void DrawWeaponInfo() override { Note("DrawWeaponInfo"); }
     void HandleGUIEvents() override { Note("HandleGUIEvents"); }
     void ShowMissionInfo() override { Note("ShowMissionInfo"); }
-    void AssignFunctionKey(int32_t slot, int32_t key) override { Note(Fmt("AssignFunctionKey(%ld,%ld)", slot, key)); }
+    void AssignFunctionKey(int32_t slot, int32_t key) override {
+        Note(Fmt("AssignFunctionKey(%ld,%ld)", slot, key));
+    }
     void DetectTextRenderMode() override { Note("DetectTextRenderMode"); }
     void UpdateReleaseCheck() override { Note("UpdateReleaseCheck"); }
     void UpdateCamera(bool snap) override { Note(Fmt("UpdateCamera(%ld)", snap)); }
@@ -181,7 +187,9 @@ class RecordingCalls final : public kv::TGameCalls {
     void SetViewTransform() override { Note("SetViewTransform"); }
     void LoadGraphics3D() override { Note("LoadGraphics3D"); }
     void DisableFog() override { Note("DisableFog"); }
-    void DrawPlanetMap(int32_t p, int32_t x, int32_t y) override { Note(Fmt("DrawPlanetMap(%ld,%ld,%ld)", p, x, y)); }
+    void DrawPlanetMap(int32_t p, int32_t x, int32_t y) override {
+        Note(Fmt("DrawPlanetMap(%ld,%ld,%ld)", p, x, y));
+    }
     void CopyPlanetMapToRadar(int32_t p) override { Note(Fmt("CopyPlanetMapToRadar(%ld)", p)); }
     void PreparePlanetTerrain(int32_t p) override { Note(Fmt("PreparePlanetTerrain(%ld)", p)); }
     void CreatePlanetMapSurface(int32_t i, int32_t w, int32_t h) override {
@@ -242,7 +250,8 @@ struct FakeGame {
         kv::Camera = kv::TCamera{};
         kv::FogFactor = 1.0;
         kv::CurrentPlanet = 0;
-        for (kv::TPlanet& p : kv::Planets) p = kv::TPlanet{};
+        for (kv::TPlanet& p : kv::Planets)
+            p = kv::TPlanet{};
         kv::GameWindow.SetDefaultKeyBindings();
         kv::GameWindow.GameState = 1;
         kv::GameWindow.DisplayStarted = 1;

@@ -44,8 +44,9 @@ TEST(FormCreate, RunsStartUpInOrder) {
     InputState.Captured = 1;
     g.log.clear();
     GameWindow.FormCreate();
-    EXPECT_EQ(g.log, (Log{"IsShiftDown", "LoadPictureCollection(" + g.host.exeFolder + "System/GFX/SystemGFX.dat)",
-                          "LoadSystemFonts", "Timer(on)", "Randomize", "Relative(0)", "CursorVisible(1)"}));
+    EXPECT_EQ(g.log,
+              (Log{"IsShiftDown", "LoadPictureCollection(" + g.host.exeFolder + "System/GFX/SystemGFX.dat)",
+                   "LoadSystemFonts", "Timer(on)", "Randomize", "Relative(0)", "CursorVisible(1)"}));
     const TGameWindow& w = GameWindow;
     EXPECT_EQ(w.GFXFolder, g.host.exeFolder + "System/GFX/");
     EXPECT_EQ(w.DataFolder, g.host.exeFolder + "System/Data/");
@@ -65,7 +66,8 @@ TEST(FormCreate, RunsStartUpInOrder) {
     EXPECT_EQ(w.KeyComputer, 112);
     // The sky ring takes the draws after the clock seeding, index 0 first.
     SetRandSeed(1234);
-    for (int i = 0; i <= 360; ++i) ASSERT_EQ(SkyRing[i], Random(500)) << i;
+    for (int i = 0; i <= 360; ++i)
+        ASSERT_EQ(SkyRing[i], Random(500)) << i;
 }
 
 TEST(FormCreate, AMissingPictureCollectionStopsStartUpAtThatStep) {
@@ -96,7 +98,8 @@ TEST(ApplyDisplayMode, WindowedOptionsAndSoftwareSwitch) {
     FakeGame g;
     Settings.FullScreen = 0;
     GameWindow.ApplyDisplayMode();
-    EXPECT_EQ(g.display.Options, doAllowReboot | doSelectDriver | doZBuffer | doDirectX7Mode | doHardware | do3D | doFlip);
+    EXPECT_EQ(g.display.Options,
+              doAllowReboot | doSelectDriver | doZBuffer | doDirectX7Mode | doHardware | do3D | doFlip);
     Settings.Hardware3D = 0;
     GameWindow.ApplyDisplayMode();
     EXPECT_EQ(g.display.Options, doAllowReboot | doSelectDriver | doZBuffer | doSystemMemory | doFlip);
@@ -114,13 +117,25 @@ TEST(SystemTimerActivate, AfterTheFirstFrameRedrawsByState) {
                       "DrawPlanetMap(3,-1,-1)", "DrawPlanetMap(4,-1,-1)"};
     auto join = [](std::initializer_list<Log> parts) {
         Log all;
-        for (const Log& p : parts) all.insert(all.end(), p.begin(), p.end());
+        for (const Log& p : parts)
+            all.insert(all.end(), p.begin(), p.end());
         return all;
     };
     const Case cases[] = {
         {1, join({surfaces, {"DisableFog", "Timer(on)", "LoadGraphics3D"}})},
-        {2, join({surfaces, {"DisableFog"}, maps, {"CopyPlanetMapToRadar(3)", "SetPlanetFog(3,100%)", "PreparePlanetTerrain(3)", "Timer(on)", "LoadGraphics3D"}, maps, {"CopyPlanetMapToRadar(3)", "PreparePlanetTerrain(3)"}})},
-        {3, join({surfaces, {"DisableFog"}, maps, {"Timer(on)", "LoadGraphics3D"}, maps, {"CopyPlanetMapToRadar(3)"}})},
+        {2, join({surfaces,
+                  {"DisableFog"},
+                  maps,
+                  {"CopyPlanetMapToRadar(3)", "SetPlanetFog(3,100%)", "PreparePlanetTerrain(3)", "Timer(on)",
+                   "LoadGraphics3D"},
+                  maps,
+                  {"CopyPlanetMapToRadar(3)", "PreparePlanetTerrain(3)"}})},
+        {3, join({surfaces,
+                  {"DisableFog"},
+                  maps,
+                  {"Timer(on)", "LoadGraphics3D"},
+                  maps,
+                  {"CopyPlanetMapToRadar(3)"}})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
@@ -211,7 +226,8 @@ TEST(FormClose, SavesThePositionOnlyWhenWindowed) {
     for (uint8_t fullScreen : {0, 1}) {
         SCOPED_TRACE(static_cast<int>(fullScreen));
         FakeGame g;
-        GameWindow.DataFolder = MakeProgramFolder(fullScreen ? "close_full" : "close_windowed") + "System/Data/";
+        GameWindow.DataFolder =
+            MakeProgramFolder(fullScreen ? "close_full" : "close_windowed") + "System/Data/";
         Settings.FullScreen = fullScreen;
         g.host.left = 123;
         g.host.top = -7;

@@ -13,7 +13,8 @@ const Log SimStep = {"UpdateShips", "UpdateDefenceMissiles", "ProcessRadarUpdate
 
 Log Join(std::initializer_list<Log> parts) {
     Log all;
-    for (const Log& p : parts) all.insert(all.end(), p.begin(), p.end());
+    for (const Log& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
     return all;
 }
 
@@ -27,7 +28,10 @@ struct TickCase {
 TEST(SystemTimerTimer, CallsItsRoutinesInTickOrder) {
     const TickCase cases[] = {
         {"main menu",
-         [](FakeGame& g) { g.calls.on["MainMenuFrame"] = [] { GameWindow.MenuAnimation++; }; GameWindow.MenuAnimation = 60; },
+         [](FakeGame& g) {
+             g.calls.on["MainMenuFrame"] = [] { GameWindow.MenuAnimation++; };
+             GameWindow.MenuAnimation = 60;
+         },
          Join({{"BeginScene", "UpdateCamera(0)", "Fill(1e1eb4)", "MainMenuFrame", "UpdateParticles",
                 "GetGUIPosition(MISSIONROW)", "DrawMessages", "ProcessGUI", "HandleGUIEvents"},
                FlipEnd}),
@@ -38,8 +42,8 @@ TEST(SystemTimerTimer, CallsItsRoutinesInTickOrder) {
              GameWindow.SettingsReset = 1;
          },
          Join({{"DetectTextRenderMode", "ShowMainMenu", "BeginScene", "UpdateCamera(0)", "Fill(000000)",
-                "MainMenuFrame", "UpdateParticles", "GetGUIPosition(MISSIONROW)", "DrawMessages", "ProcessGUI",
-                "HandleGUIEvents"},
+                "MainMenuFrame", "UpdateParticles", "GetGUIPosition(MISSIONROW)", "DrawMessages",
+                "ProcessGUI", "HandleGUIEvents"},
                FlipEnd}),
          [](FakeGame&) {
              EXPECT_EQ(GameWindow.DisplayStarted, 1);
@@ -53,8 +57,9 @@ TEST(SystemTimerTimer, CallsItsRoutinesInTickOrder) {
              KeyTable.Keys[112].Down = 1;
          },
          Join({{"BeginScene", "UpdateCamera(0)", "UpdateNewGameSettings", "Fill(0f0f5a)", "MainMenuFrame",
-                "UpdateParticles", "GetGUIPosition(MISSIONROW)", "DrawMessages", "ProcessGUI", "DrawFileSelector",
-                "DrawMissionInfoRows(7)", "UpdateReleaseCheck", "DrawWeaponInfo", "HandleGUIEvents"},
+                "UpdateParticles", "GetGUIPosition(MISSIONROW)", "DrawMessages", "ProcessGUI",
+                "DrawFileSelector", "DrawMissionInfoRows(7)", "UpdateReleaseCheck", "DrawWeaponInfo",
+                "HandleGUIEvents"},
                FlipEnd}),
          [](FakeGame&) { EXPECT_EQ(KeyTable.Keys[112].Down, 1); }},
         {"TRAINING from the menu gets the planet view in the same tick",
@@ -63,7 +68,8 @@ TEST(SystemTimerTimer, CallsItsRoutinesInTickOrder) {
              g.calls.on["MainMenuFrame"] = [] { GameWindow.GameState = 2; };
          },
          Join({{"BeginScene", "UpdateCamera(0)", "Fill(1e1eb4)", "MainMenuFrame", "PlanetViewFrame",
-                "UpdateParticles", "GetGUIPosition(MISSIONROW)", "DrawMessages", "ProcessGUI", "HandleGUIEvents"},
+                "UpdateParticles", "GetGUIPosition(MISSIONROW)", "DrawMessages", "ProcessGUI",
+                "HandleGUIEvents"},
                FlipEnd}),
          nullptr},
         {"planet view with no window, the planet check due and new information",
@@ -77,10 +83,11 @@ TEST(SystemTimerTimer, CallsItsRoutinesInTickOrder) {
              KeyTable.Keys[112].Down = 1;
          },
          Join({SimStep,
-               {"ComputePlanetStats(4)", "CheckMissionState", "BeginScene", "UpdateCamera(0)", "SetPlanetFog(0,50%)",
-                "Clear(50,30,10)", "SetViewTransform", "PlanetViewFrame", "UpdateParticles",
-                "GetGUIPosition(MISSIONROW)", "DrawMessages", "ProcessGUI", "DrawImage(918,24,192)",
-                "DrawTextCentered(950,68,[F1])", "HandleGUIEvents", "ShowMissionInfo"},
+               {"ComputePlanetStats(4)", "CheckMissionState", "BeginScene", "UpdateCamera(0)",
+                "SetPlanetFog(0,50%)", "Clear(50,30,10)", "SetViewTransform", "PlanetViewFrame",
+                "UpdateParticles", "GetGUIPosition(MISSIONROW)", "DrawMessages", "ProcessGUI",
+                "DrawImage(918,24,192)", "DrawTextCentered(950,68,[F1])", "HandleGUIEvents",
+                "ShowMissionInfo"},
                FlipEnd}),
          [](FakeGame&) {
              EXPECT_EQ(PlanetCheck.Planet, 0);
@@ -122,8 +129,8 @@ TEST(SystemTimerTimer, CallsItsRoutinesInTickOrder) {
          },
          Join({SimStep,
                {"BeginScene", "UpdateCamera(0)", "Clear(0,0,0)", "SetViewTransform", "ShowGameOptions",
-                "SpaceMapFrame", "UpdateParticles", "GetGUIPosition(MISSIONROW)", "DrawMessages", "ProcessGUI",
-                "DrawImage(918,24,207)", "HandleGUIEvents", "ShowMissionInfo"},
+                "SpaceMapFrame", "UpdateParticles", "GetGUIPosition(MISSIONROW)", "DrawMessages",
+                "ProcessGUI", "DrawImage(918,24,207)", "HandleGUIEvents", "ShowMissionInfo"},
                FlipEnd}),
          [](FakeGame&) {
              EXPECT_EQ(PlanetCheck.Countdown, 9);
@@ -203,7 +210,10 @@ TEST(SystemTimerTimer, FogIsSetOnlyInThePlanetViewWhenTheFactorChanges) {
     FakeGame g;
     GameWindow.GameState = 2;
     Camera.WantedEyeY = 450.0;
-    auto fogCalls = [&] { return std::count_if(g.log.begin(), g.log.end(), [](const std::string& s) { return s.rfind("SetPlanetFog", 0) == 0; }); };
+    auto fogCalls = [&] {
+        return std::count_if(g.log.begin(), g.log.end(),
+                             [](const std::string& s) { return s.rfind("SetPlanetFog", 0) == 0; });
+    };
     GameWindow.SystemTimerTimer(0);
     GameWindow.SystemTimerTimer(0);
     EXPECT_EQ(fogCalls(), 1); // 0.25 once, then unchanged
@@ -229,12 +239,25 @@ TEST(SystemTimerTimer, EndButtonOpensOptionsOnlyForAReleaseInside) {
     };
     const int32_t in = 1024 - 60, inY = 768 - 60;
     const Case cases[] = {
-        {"release inside", 2, [] { GameEndState.Victory = 1; }, {{in, inY, 1}, {in, inY, 1}, {in, inY, 0}, {in, inY, 0}}, 1},
-        {"dragged out", 2, [] { GameEndState.Victory = 1; }, {{in, inY, 1}, {10, 10, 1}, {10, 10, 0}, {in, inY, 0}}, 0},
-        {"edges are outside", 3, [] { GameEndState.Defeat = 1; }, {{1024 - 30, inY, 1}, {1024 - 30, inY, 0}}, 0},
+        {"release inside",
+         2,
+         [] { GameEndState.Victory = 1; },
+         {{in, inY, 1}, {in, inY, 1}, {in, inY, 0}, {in, inY, 0}},
+         1},
+        {"dragged out",
+         2,
+         [] { GameEndState.Victory = 1; },
+         {{in, inY, 1}, {10, 10, 1}, {10, 10, 0}, {in, inY, 0}},
+         0},
+        {"edges are outside",
+         3,
+         [] { GameEndState.Defeat = 1; },
+         {{1024 - 30, inY, 1}, {1024 - 30, inY, 0}},
+         0},
         {"no hotspot in the main menu", 1, [] { GameEndState.Defeat = 1; }, {{in, inY, 1}, {in, inY, 0}}, 0},
         {"training without a craft", 2, [] { GameSetup.Training = 1; }, {{in, inY, 1}, {in, inY, 0}}, 0},
-        {"training craft landed", 2,
+        {"training craft landed",
+         2,
          [] {
              GameSetup.Training = 1;
              Ships.assign(3, TShip{});
@@ -243,7 +266,8 @@ TEST(SystemTimerTimer, EndButtonOpensOptionsOnlyForAReleaseInside) {
          },
          {{in, inY, 1}, {in, inY, 0}},
          1},
-        {"training craft flying", 2,
+        {"training craft flying",
+         2,
          [] {
              GameSetup.Training = 1;
              Ships.assign(1, TShip{});
@@ -276,7 +300,8 @@ TEST(UpdateClocks, PlanetCheckVisitsPlanetsInTurnEvery301stSimulatedTick) {
     EXPECT_EQ(PlanetCheck.Planet, 0);
     EXPECT_EQ(PlanetCheck.Countdown, 300);
     EXPECT_EQ(CheckedPlanetStats.Planet, 4);
-    for (int i = 0; i < 301 * 2; ++i) GameWindow.SystemTimerTimer(0);
+    for (int i = 0; i < 301 * 2; ++i)
+        GameWindow.SystemTimerTimer(0);
     Log checks;
     for (const std::string& s : g.log)
         if (s.rfind("ComputePlanetStats", 0) == 0) checks.push_back(s);
@@ -290,7 +315,8 @@ TEST(UpdateClocks, AnOpenWindowStopsWorldClocksButNotTheBlink) {
     g.calls.openWindows = {"OPTIONSWINDOW"};
     PlanetCheck = {1, 5};
     GameWindow.TickCounter = 7;
-    for (int i = 0; i < 40; ++i) GameWindow.SystemTimerTimer(0);
+    for (int i = 0; i < 40; ++i)
+        GameWindow.SystemTimerTimer(0);
     EXPECT_EQ(PlanetCheck.Countdown, 5);
     EXPECT_EQ(GameWindow.TickCounter, 7);
     EXPECT_EQ(GameWindow.Blink, 40 % 33);
@@ -302,12 +328,14 @@ TEST(UpdateClocks, CountersWrapAndTheMenuStillCountsTicks) {
     GameWindow.GameState = 1;
     g.display.canDraw = false;
     g.timer.rate = 10;
-    for (int i = 0; i < 33; ++i) GameWindow.SystemTimerTimer(0);
+    for (int i = 0; i < 33; ++i)
+        GameWindow.SystemTimerTimer(0);
     EXPECT_EQ(GameWindow.Blink, 0);
     EXPECT_EQ(GameWindow.TickCounter, 0);
     EXPECT_EQ(GameWindow.FrameCycle, 33 % 5);
     EXPECT_EQ(GameWindow.SecondsCounter, 3); // seconds end at ticks 11, 22, 33
-    for (int i = 0; i < 33; ++i) GameWindow.SystemTimerTimer(0);
+    for (int i = 0; i < 33; ++i)
+        GameWindow.SystemTimerTimer(0);
     EXPECT_EQ(GameWindow.SecondsCounter, 0); // 6 seconds: 0..5 and round again
 }
 
@@ -337,7 +365,8 @@ TEST(UpdateClocks, FiveSecondClockRestartsAbove500) {
     FakeGame g;
     g.display.canDraw = false;
     g.timer.rate = 10; // 10 per tick
-    for (int i = 0; i < 50; ++i) GameWindow.SystemTimerTimer(0);
+    for (int i = 0; i < 50; ++i)
+        GameWindow.SystemTimerTimer(0);
     EXPECT_DOUBLE_EQ(GameWindow.FiveSecondAccumulator, 500.0);
     GameWindow.SystemTimerTimer(0);
     EXPECT_EQ(GameWindow.FiveSecondAccumulator, 0.0);
@@ -350,7 +379,8 @@ TEST(UpdateClocks, FinalAttackCountdownWarnsOnceEachAndEndsTheGameOnce) {
     GameSetup.FinalAttackWarned = 1;
     GameSetup.FinalAttackSeconds = 245;
     // Rate 0: a game second every second tick.
-    for (int i = 0; i < 2 * 250; ++i) GameWindow.SystemTimerTimer(0);
+    for (int i = 0; i < 2 * 250; ++i)
+        GameWindow.SystemTimerTimer(0);
     Log said;
     for (const std::string& s : g.log)
         if (s.rfind("AddMessage", 0) == 0 || s.rfind("GameOver", 0) == 0) said.push_back(s);
@@ -373,7 +403,8 @@ TEST(UpdateClocks, FinalAttackCountdownPausesInMenuAndUnderWindows) {
             GameWindow.GameState = 3;
             g.calls.openWindows = {"QUERYWINDOW"};
         }
-        for (int i = 0; i < 20; ++i) GameWindow.SystemTimerTimer(0);
+        for (int i = 0; i < 20; ++i)
+            GameWindow.SystemTimerTimer(0);
         EXPECT_EQ(GameSetup.FinalAttackSeconds, 50) << variant;
     }
 }
@@ -383,7 +414,8 @@ TEST(CountdownPicture, ChosenBySecondsLeft) {
                                                  {121, 206}, {120, 207}, {61, 207},  {60, 208},  {31, 208},
                                                  {30, 209},  {21, 209},  {20, 210},  {11, 210},  {10, 211},
                                                  {1, 211},   {0, 212},   {-7, 212}};
-    for (auto [s, pic] : cases) EXPECT_EQ(CountdownPicture(s), pic) << s;
+    for (auto [s, pic] : cases)
+        EXPECT_EQ(CountdownPicture(s), pic) << s;
 }
 
 } // namespace
