@@ -195,7 +195,7 @@ void TGameWindow::FormCreate() {
 // ---- display mode and activation ----
 
 // Puts the form and the display into one mode and initialises it; false when the display refused.
-bool TGameWindow::TryDisplayMode(int32_t width, int32_t height, int32_t bits, bool fullScreen) {
+bool TGameWindow::TryDisplayMode(int32_t width, int32_t height, int32_t bits, bool fullScreen, bool pause) {
     DXDisplay->SetMode(width, height, bits);
     if (fullScreen)
         DXDisplay->Options |= doFullScreen;
@@ -211,7 +211,7 @@ bool TGameWindow::TryDisplayMode(int32_t width, int32_t height, int32_t bits, bo
     }
     Host->SetClientSize(width, height);
     DXDisplay->Finalize();
-    if (DisplayStarted) Host->SleepMs(1500);
+    if (DisplayStarted && pause) Host->SleepMs(1500);
     if (!fullScreen) {
         Host->SetFullScreenWindow(false);
         // Back from full screen: put the window where it was before it went full screen.
@@ -256,7 +256,7 @@ bool TGameWindow::TryDisplayMode(int32_t width, int32_t height, int32_t bits, bo
 void TGameWindow::ApplyDisplayMode() {
     SystemTimer->SetEnabled(false);
     if (!TryDisplayMode(Settings.DisplayWidth, Settings.DisplayHeight, Settings.BitsPerPixel,
-                        Settings.FullScreen != 0)) {
+                        Settings.FullScreen != 0, true)) {
         // A refused mode must not leave the game frozen: go back to the last mode that worked,
         // or to 1024 x 768 in a window, and keep the settings in step with what is shown.
         if (!HaveWorkingMode) {
@@ -269,7 +269,7 @@ void TGameWindow::ApplyDisplayMode() {
         Settings.DisplayHeight = WorkingHeight;
         Settings.BitsPerPixel = WorkingBits;
         Settings.FullScreen = WorkingFullScreen;
-        TryDisplayMode(WorkingWidth, WorkingHeight, WorkingBits, WorkingFullScreen != 0);
+        TryDisplayMode(WorkingWidth, WorkingHeight, WorkingBits, WorkingFullScreen != 0, false);
     }
     SystemTimer->SetEnabled(true);
 }

@@ -178,7 +178,7 @@ struct TGameWindow {
     void SetKeyBindings(const int32_t (&keys)[12]);
 
   private:
-    bool TryDisplayMode(int32_t width, int32_t height, int32_t bits, bool fullScreen);
+    bool TryDisplayMode(int32_t width, int32_t height, int32_t bits, bool fullScreen, bool pause);
     void EndButton();
     void DrawStatusIcons();
 };

@@ -198,6 +198,8 @@ TEST(ApplyDisplayMode, ARefusedModeFallsBackAndTheTimerRunsAgain) {
         EXPECT_EQ(Settings.BitsPerPixel, c.expectBits);
         EXPECT_EQ(Settings.FullScreen, c.expectFullScreen);
         EXPECT_EQ(g.display.w, c.expectW);
+        // One pause before the refused mode, none again before the fallback.
+        EXPECT_EQ(std::count(g.log.begin(), g.log.end(), "Sleep(1500)"), 1);
     }
 }
 
