@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/record_file.h"
+#include "shell/default_config_bytes.h"
 #include "shell/game_window_fakes.h"
 #include "support/paths.h"
 
@@ -14,27 +15,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes FromHex(const char* hex) {
-    Bytes out;
-    for (const char* p = hex; *p;) {
-        if (*p == ' ') {
-            ++p;
-            continue;
-        }
-        unsigned v = 0;
-        std::sscanf(p, "%2x", &v);
-        out.push_back(static_cast<uint8_t>(v));
-        p += 2;
-    }
-    return out;
-}
-
-const Bytes DefaultSettingsFile =
-    FromHex("00000000 00040000 00030000 20000000 01010100 01000000 01010001 02000000 "
-            "01000000 01000000 02000000 00010000 00000000 01000000 01000000 01000000");
-const Bytes DefaultKeyboardFile =
-    FromHex("25000000 27000000 26000000 28000000 1b000000 54000000 20000000 11000000 "
-            "4d000000 52000000 10000000 70000000");
+using kvtest::DefaultKeyboardFile;
+using kvtest::DefaultSettingsFile;
 
 Bytes Le32s(std::initializer_list<int32_t> values) {
     Bytes out;
