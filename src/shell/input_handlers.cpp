@@ -80,6 +80,8 @@ void TGameWindow::DXDisplayMouseUp(TMouseButton button, int32_t, int32_t) {
     TInputState& s = InputState;
     s.PressX = -1;
     s.PressY = -1;
+    // The middle button is no button of the GUI's: it must not end a left press.
+    if (button == TMouseButton::Middle) return;
     if (button == TMouseButton::Left) s.LeftDown = 0;
     if (button == TMouseButton::Right) s.RightDown = 0;
     s.PressedPart = "";

@@ -209,6 +209,11 @@ TEST(MouseButtons, PressAndReleaseRecordState) {
     GameWindow.DXDisplayMouseDown(TMouseButton::Right, 31, 41);
     EXPECT_EQ(InputState.RightDown, 1);
 
+    GameWindow.DXDisplayMouseDown(TMouseButton::Middle, 32, 42);
+    GameWindow.DXDisplayMouseUp(TMouseButton::Middle, 32, 42);
+    EXPECT_EQ(InputState.LeftDown, 1);
+    EXPECT_EQ(InputState.PressedPart, "STARTBUTTON");
+
     InputState.DragPart = "LIST_SCROLLBARTHUMB";
     InputState.HeldFrames = 12;
     GameWindow.DXDisplayMouseUp(TMouseButton::Right, 31, 41);
