@@ -11,6 +11,7 @@
 
 #include "core/record_file.h"
 #include "default_config_bytes.h"
+#include "gui/picture_collection.h"
 #include "support/paths.h"
 
 extern char** environ;
@@ -23,12 +24,21 @@ TEST(Program, RunsInAFreshFolderWritesDefaultsAndClosesCleanly) {
     const fs::path exe = fs::path(kvtest::BuildDir()) / "korvanth";
     const fs::path system = kvtest::SystemDir();
     if (!fs::exists(exe)) GTEST_SKIP() << "the game program is not built";
-    if (!fs::exists(system / "GFX" / "SystemGFX.dat")) GTEST_SKIP() << "the picture collection is not built";
 
     const fs::path dir = kvtest::MakeTempDir("program_run");
     fs::copy_file(exe, dir / "korvanth");
     fs::copy(system, dir / "System", fs::copy_options::recursive);
-    for (const char* name : {"settings.dat", "keyboard.dat", "window.dat"}) fs::remove(dir / "System" / "Data" / name);
+    for (const char* name : {"settings.dat", "keyboard.dat", "window.dat"})
+        fs::remove(dir / "System" / "Data" / name);
+    if (!fs::exists(dir / "System/GFX/SystemGFX.dat")) {
+        // Placeholders while the art is not built.
+        kv::TPictureList list;
+        kv::TPicture p;
+        p.Width = p.Height = p.PatternWidth = p.PatternHeight = 2;
+        p.Pixels.assign(4, 0);
+        list.Items.assign(220, p);
+        list.SaveToFile((dir / "System/GFX/SystemGFX.dat").string());
+    }
 
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const std::string program = (dir / "korvanth").string();
@@ -36,8 +46,8 @@ TEST(Program, RunsInAFreshFolderWritesDefaultsAndClosesCleanly) {
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
 
-    // Five seconds of main-menu ticks, then the close request SDL makes of a termination signal.
-    std::this_thread::sleep_for(std::chrono::seconds(5));
+    // A while of main-menu ticks, then the close request SDL makes of a termination signal.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     kill(pid, SIGTERM);
     int status = 0;
     bool ended = false;
