@@ -86,7 +86,6 @@ int ProgramEntry() {
         // Start-up stops at the failing step (a missing picture collection or font file); the
         // game cannot run without them.
         plat::ShowErrorBox(e.what());
-        d.Shutdown();
         return 1;
     }
 
@@ -114,10 +113,10 @@ int ProgramEntry() {
     };
     h.onClose = [] { GameWindow.Close(); };
 
-    d.ShowWindow(true);
-    plat::RunLoop(h);
+    plat::RunLoop(h); // shows the window and forces the first activation
     w.Close();
-    d.Shutdown();
+    // The window and the GL context go with the process: unloading the GL driver first only
+    // turns its own leftovers into nameless leak reports under the sanitizers.
     return 0;
 }
 
