@@ -1,0 +1,63 @@
+// One main-menu tick on the real display at 1024 x 768 (fill, GUI pass, flip). At 66.7 ticks a
+// second, a tick of t ms keeps t x 6.67 percent of a core busy: the menu idles within a quarter of
+// a core while a tick stays under 3.75 ms.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "files/settings.h"
+#include "platform/display.h"
+#include "shell/game_window.h"
+#include "shell/platform_display.h"
+
+namespace {
+
+class QuietHost final : public kv::IMainWindowHost {
+  public:
+    std::string ExeFolder() override { return "./"; }
+    bool IsShiftDown() override { return false; }
+    void SleepMs(int32_t) override {}
+    void ShowErrorBox(const std::string&) override {}
+    void SetClientSize(int32_t, int32_t) override {}
+    int32_t Left() override { return 0; }
+    int32_t Top() override { return 0; }
+    void SetPos(int32_t, int32_t) override {}
+    void ClampToVisibleDisplay(int32_t&, int32_t&, int32_t, int32_t) override {}
+    void SetBordered(bool) override {}
+    void SetFullScreenWindow(bool) override {}
+    void CursorPos(int32_t& x, int32_t& y) override { x = y = 0; }
+    void SetCursorPos(int32_t, int32_t) override {}
+    void SetCursorVisible(bool) override {}
+    void SetRelativeMouse(bool) override {}
+    void Quit() override {}
+};
+
+class SteadyTimer final : public kv::IFrameTimer {
+  public:
+    void SetEnabled(bool) override {}
+    bool Enabled() const override { return true; }
+    int32_t FrameRate() const override { return 67; }
+};
+
+void BM_MainMenuTick(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    static QuietHost host;
+    static SteadyTimer timer;
+    kv::ResetGameWindow();
+    kv::GameWindow.Host = &host;
+    kv::GameWindow.SystemTimer = &timer;
+    kv::GameWindow.DXDisplay = &kv::PlatformDisplay();
+    plat::Display::Get().EnsureContext();
+    kv::SetDefaultSettings(kv::Settings);
+    kv::Settings.FullScreen = 0;
+    kv::GameWindow.GameState = 1;
+    kv::GameWindow.ApplyDisplayMode();
+    kv::GameWindow.MenuAnimation = 50;
+    kv::GameWindow.SystemTimerTimer(0); // the first drawable tick opens the menu
+    for (auto _ : state)
+        kv::GameWindow.SystemTimerTimer(0);
+    plat::Display::Get().Finalize();
+}
+BENCHMARK(BM_MainMenuTick)->Unit(benchmark::kMillisecond);
+
+} // namespace

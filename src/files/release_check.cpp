@@ -1,0 +1,7 @@
+#include "files/release_check.h"
+
+namespace kv {
+
+void UpdateReleaseCheck() {}
+
+} // namespace kv

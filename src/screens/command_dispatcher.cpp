@@ -1,0 +1,7 @@
+#include "screens/command_dispatcher.h"
+
+namespace kv {
+
+void HandleGUIEvents() {}
+
+} // namespace kv

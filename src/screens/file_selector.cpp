@@ -1,0 +1,7 @@
+#include "screens/file_selector.h"
+
+namespace kv {
+
+void DrawFileSelector() {}
+
+} // namespace kv

@@ -1,0 +1,10 @@
+#include "screens/game_windows.h"
+
+namespace kv {
+
+void ShowMainMenu() {}
+void ShowGameOptions() {}
+void ShowMissionInfo() {}
+void DrawWeaponInfo() {}
+
+} // namespace kv

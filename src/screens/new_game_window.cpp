@@ -1,0 +1,7 @@
+#include "screens/new_game_window.h"
+
+namespace kv {
+
+void UpdateNewGameSettings() {}
+
+} // namespace kv

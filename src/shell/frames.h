@@ -1,0 +1,11 @@
+#pragma once
+
+namespace kv {
+
+// The frame routines of the three game states: each draws its scene and reads the player's
+// controls. Filled by the main-menu, space-map and planet-view issues.
+void MainMenuFrame();
+void PlanetViewFrame();
+void SpaceMapFrame();
+
+} // namespace kv

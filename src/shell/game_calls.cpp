@@ -1,0 +1,163 @@
+#include "shell/game_calls.h"
+
+#include "core/random.h"
+#include "files/release_check.h"
+#include "files/text_render_check.h"
+#include "gui/picture_collection.h"
+#include "screens/command_dispatcher.h"
+#include "screens/file_selector.h"
+#include "screens/game_windows.h"
+#include "screens/key_binding_window.h"
+#include "screens/message_ticker.h"
+#include "screens/mission_info.h"
+#include "screens/new_game_window.h"
+#include "shell/frames.h"
+#include "shell/pending_seams.h"
+#include "simulation/defence_missiles.h"
+#include "simulation/mission_state.h"
+#include "simulation/particles.h"
+#include "simulation/ship_update.h"
+
+namespace kv {
+
+void TGameCalls::UpdateShips() {
+    kv::UpdateShips();
+}
+void TGameCalls::UpdateDefenceMissiles() {
+    kv::UpdateDefenceMissiles();
+}
+void TGameCalls::ProcessRadarUpdates() {
+    kv::ProcessRadarUpdates();
+}
+void TGameCalls::UpdateContamination() {
+    kv::UpdateContamination();
+}
+void TGameCalls::ComputePlanetStats(int32_t planet, TPlanetStats& stats) {
+    kv::ComputePlanetStats(planet, stats);
+}
+void TGameCalls::CheckMissionState() {
+    kv::CheckMissionState();
+}
+void TGameCalls::GameOver(int32_t reason) {
+    kv::GameOver(reason);
+}
+void TGameCalls::UpdateParticles() {
+    kv::UpdateParticles();
+}
+
+void TGameCalls::MainMenuFrame() {
+    kv::MainMenuFrame();
+}
+void TGameCalls::PlanetViewFrame() {
+    kv::PlanetViewFrame();
+}
+void TGameCalls::SpaceMapFrame() {
+    kv::SpaceMapFrame();
+}
+
+void TGameCalls::ShowMainMenu() {
+    kv::ShowMainMenu();
+}
+void TGameCalls::UpdateNewGameSettings() {
+    kv::UpdateNewGameSettings();
+}
+void TGameCalls::ShowGameOptions() {
+    kv::ShowGameOptions();
+}
+void TGameCalls::DrawMessages() {
+    kv::DrawMessages();
+}
+void TGameCalls::AddMessage(const std::string& text, bool dropWhenEnded) {
+    kv::AddMessage(text, dropWhenEnded);
+}
+void TGameCalls::DrawFileSelector() {
+    kv::DrawFileSelector();
+}
+void TGameCalls::DrawMissionInfoRows(int32_t prevTopRow) {
+    kv::DrawMissionInfoRows(prevTopRow);
+}
+void TGameCalls::DrawWeaponInfo() {
+    kv::DrawWeaponInfo();
+}
+void TGameCalls::HandleGUIEvents() {
+    kv::HandleGUIEvents();
+}
+void TGameCalls::ShowMissionInfo() {
+    kv::ShowMissionInfo();
+}
+void TGameCalls::AssignFunctionKey(int32_t slot, int32_t key) {
+    kv::AssignFunctionKey(slot, key);
+}
+void TGameCalls::DetectTextRenderMode() {
+    kv::DetectTextRenderMode();
+}
+void TGameCalls::UpdateReleaseCheck() {
+    kv::UpdateReleaseCheck();
+}
+
+void TGameCalls::UpdateCamera(bool snap) {
+    kv::UpdateCamera(snap);
+}
+void TGameCalls::SetPlanetFog(int32_t planet, double factor) {
+    kv::SetPlanetFog(planet, factor);
+}
+void TGameCalls::SetViewTransform() {
+    kv::SetViewTransform(ViewMatrix);
+}
+void TGameCalls::LoadGraphics3D() {
+    kv::LoadGraphics3D();
+}
+void TGameCalls::DisableFog() {
+    kv::DisableFog();
+}
+void TGameCalls::DrawPlanetMap(int32_t planet, int32_t x, int32_t y) {
+    kv::DrawPlanetMap(planet, x, y);
+}
+void TGameCalls::CopyPlanetMapToRadar(int32_t planet) {
+    kv::CopyPlanetMapToRadar(planet);
+}
+void TGameCalls::PreparePlanetTerrain(int32_t planet) {
+    kv::PreparePlanetTerrain(planet);
+}
+void TGameCalls::CreatePlanetMapSurface(int32_t index, int32_t width, int32_t height) {
+    kv::CreatePlanetMapSurface(index, width, height);
+}
+void TGameCalls::FreeGraphics3D() {
+    kv::FreeGraphics3D();
+}
+
+bool TGameCalls::IsWindowOpen(const std::string& name) {
+    return kv::IsWindowOpen(name);
+}
+int32_t TGameCalls::GetGUIPosition(const std::string& name) {
+    return kv::GetGUIPosition(name);
+}
+void TGameCalls::ProcessGUI() {
+    kv::ProcessGUI();
+}
+void TGameCalls::DrawImage(int32_t x, int32_t y, int32_t image, int32_t pattern, int32_t alpha) {
+    kv::DrawImage(x, y, image, pattern, alpha);
+}
+void TGameCalls::DrawTextCentered(int32_t x, int32_t y, const std::string& text, int32_t font) {
+    kv::DrawTextCentered(x, y, text, font);
+}
+std::string TGameCalls::GetKeyName(int32_t key) {
+    return kv::GetKeyName(key);
+}
+void TGameCalls::LoadPictureCollection(const std::string& path) {
+    kv::SystemGFX.LoadFromFile(path);
+}
+void TGameCalls::LoadSystemFonts() {
+    kv::LoadSystemFonts();
+}
+
+void TGameCalls::Randomize() {
+    kv::Randomize();
+}
+
+TGameCalls& RealGameCalls() {
+    static TGameCalls calls;
+    return calls;
+}
+
+} // namespace kv

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+
+namespace kv {
+
+// The statistics of one planet (in memory only).
+struct TPlanetStats {
+    int32_t Planet = -1;
+    int32_t LandCells = 0;
+    int32_t ContaminatedCells = 0;
+    int32_t ContaminationPercent = 0;
+    int32_t AliensOnPlanet = 0;
+    int32_t AliensHeading = 0;
+    int32_t Buildings = 0;
+    int32_t BuildingsDestroyed = 0;
+    int32_t BuildingsIntact = 0;
+    int32_t Crafts = 0;
+    int32_t ArmedMissiles = 0;
+    int32_t Trees = 0;
+    int32_t TreesDestroyed = 0;
+    int32_t TreesIntact = 0;
+    uint8_t Lost = 0;
+};
+
+// The contamination sweep of lost planets, once per simulated tick. Filled by the contamination
+// issue, as is the count below.
+void UpdateContamination();
+void ComputePlanetStats(int32_t planet, TPlanetStats& stats);
+
+} // namespace kv

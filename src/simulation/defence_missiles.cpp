@@ -1,0 +1,7 @@
+#include "simulation/defence_missiles.h"
+
+namespace kv {
+
+void UpdateDefenceMissiles() {}
+
+} // namespace kv

@@ -1,0 +1,7 @@
+#include "simulation/particles.h"
+
+namespace kv {
+
+void UpdateParticles() {}
+
+} // namespace kv

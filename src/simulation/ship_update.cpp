@@ -1,0 +1,7 @@
+#include "simulation/ship_update.h"
+
+namespace kv {
+
+void UpdateShips() {}
+
+} // namespace kv

@@ -1,0 +1,89 @@
+// Start-up, activation and ticks of the main window on the real display (offscreen driver), with
+// the form's host and the other modules faked.
+#include <gtest/gtest.h>
+
+#include "core/record_file.h"
+#include "game_window_fakes.h"
+#include "gui/picture_collection.h"
+#include "platform/display.h"
+#include "shell/platform_display.h"
+#include "support/paths.h"
+
+using namespace kv;
+using kvtest::FakeGame;
+
+namespace {
+
+std::string ProgramFolderWithPictures(const std::string& name, bool withPictures) {
+    std::string root = kvtest::MakeTempDir(name);
+    MakeDir(root + "System");
+    MakeDir(root + "System/Data");
+    MakeDir(root + "System/GFX");
+    if (withPictures) {
+        TPictureList list;
+        TPicture p;
+        p.Width = p.Height = p.PatternWidth = p.PatternHeight = 2;
+        p.Pixels.assign(4, 0x123456);
+        list.Items.assign(220, p);
+        list.SaveToFile(root + "System/GFX/SystemGFX.dat");
+    }
+    return root;
+}
+
+struct RealDisplay : ::testing::Test {
+    FakeGame g;
+    void SetUp() override {
+        plat::Display::Get().EnsureContext();
+        GameWindow.DXDisplay = &PlatformDisplay();
+        g.calls.realPictures = true;
+    }
+    // The context stays for the whole run: unloading the GL driver would leave its own leaks
+    // without names for the leak checker's suppressions.
+    void TearDown() override { plat::Display::Get().Finalize(); }
+};
+
+TEST_F(RealDisplay, StartsDrawsTheMenuFillAndCloses) {
+    g.host.exeFolder = ProgramFolderWithPictures("real_display_run", true);
+    GameWindow.FormCreate();
+    EXPECT_EQ(SystemGFX.Count(), 220);
+    EXPECT_TRUE(FileExists(GameWindow.DataFolder + "settings.dat"));
+    EXPECT_TRUE(FileExists(GameWindow.DataFolder + "keyboard.dat"));
+
+    // A tick before the first activation cannot draw: clocks only.
+    GameWindow.SystemTimerTimer(0);
+    EXPECT_EQ(GameWindow.DisplayStarted, 0);
+
+    Settings.FullScreen = 0;
+    GameWindow.SystemTimerActivate();
+    ASSERT_TRUE(GameWindow.DXDisplay->CanDraw());
+    EXPECT_EQ(GameWindow.DXDisplay->Width(), 1024);
+    EXPECT_TRUE(g.timer.enabled);
+
+    GameWindow.MenuAnimation = 50;
+    GameWindow.SystemTimerTimer(0);
+    EXPECT_EQ(GameWindow.DisplayStarted, 1);
+    EXPECT_EQ(GameWindow.SettingsReset, 0);
+    const std::vector<uint32_t> pixels = plat::Display::Get().ReadBackBuffer();
+    ASSERT_EQ(pixels.size(), 1024u * 768u);
+    EXPECT_EQ(pixels.front() & 0xFFFFFF, 0x1E1EB4u);
+    EXPECT_EQ(pixels[1024 * 400 + 700] & 0xFFFFFF, 0x1E1EB4u);
+
+    GameWindow.QuitRequested = 1;
+    GameWindow.SystemTimerTimer(0);
+    EXPECT_FALSE(GameWindow.DXDisplay->CanDraw());
+    EXPECT_EQ(g.log.back(), "Quit");
+    EXPECT_TRUE(FileExists(GameWindow.DataFolder + "window.dat"));
+}
+
+TEST_F(RealDisplay, AMissingPictureCollectionNamesTheFile) {
+    g.host.exeFolder = ProgramFolderWithPictures("real_display_nogfx", false);
+    try {
+        GameWindow.FormCreate();
+        FAIL() << "start-up went on without its pictures";
+    } catch (const GameError& e) {
+        EXPECT_NE(std::string(e.what()).find("SystemGFX.dat"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(g.timer.enabled);
+}
+
+} // namespace
