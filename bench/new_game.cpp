@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include "core/random.h"
+#include "gui/picture_collection.h"
+#include "platform/device3d_recorder.h"
+#include "screens/game_setup.h"
 #include "shell/new_game.h"
 #include "simulation/ship_movement.h"
 #include "support/paths.h"
@@ -14,9 +17,15 @@ namespace {
 
 void UseBuiltWorld() {
     pending::DataFolder = kvtest::SystemDir() + "/Data/";
-    GameRules().StartAliens = 50;
-    GameRules().HomeDefenders = 10;
-    GameRules().CraftsPerPlanet = 5;
+    // The set-up reloads the 3D graphics: the built pictures and a recording device stand in.
+    static plat::RecordingDevice3D recorder;
+    plat::SetDevice(&recorder);
+    if (SystemGFX.Count() == 0) SystemGFX.LoadFromFile(kvtest::SystemDir() + "/GFX/SystemGFX.dat");
+    SetDefaultGameSetup();
+    GameSetup.PlanetCount = 4;
+    GameSetup.StartAliens = 50;
+    GameSetup.HomeDefenders = 10;
+    GameSetup.CraftsPerPlanet = 5;
 }
 
 } // namespace

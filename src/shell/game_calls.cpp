@@ -4,6 +4,7 @@
 #include "files/release_check.h"
 #include "files/text_render_check.h"
 #include "gui/picture_collection.h"
+#include "platform/device3d.h"
 #include "screens/command_dispatcher.h"
 #include "screens/file_selector.h"
 #include "screens/game_windows.h"
@@ -12,6 +13,7 @@
 #include "screens/mission_info.h"
 #include "screens/new_game_window.h"
 #include "shell/frames.h"
+#include "shell/game_window.h"
 #include "shell/pending_seams.h"
 #include "simulation/defence_missiles.h"
 #include "simulation/mission_state.h"
@@ -102,7 +104,7 @@ void TGameCalls::SetPlanetFog(int32_t planet, double factor) {
     kv::SetPlanetFog(planet, factor);
 }
 void TGameCalls::SetViewTransform() {
-    kv::SetViewTransform(ViewMatrix);
+    plat::Device().SetTransform(plat::TransformType::View, ViewMatrix);
 }
 void TGameCalls::LoadGraphics3D() {
     kv::LoadGraphics3D();
@@ -148,7 +150,7 @@ void TGameCalls::LoadPictureCollection(const std::string& path) {
     kv::SystemGFX.LoadFromFile(path);
 }
 void TGameCalls::LoadSystemFonts() {
-    kv::LoadSystemFonts();
+    kv::LoadSystemFonts(GameWindow.DataFolder);
 }
 
 void TGameCalls::Randomize() {

@@ -1,7 +1,13 @@
 #include "shell/new_game.h"
+#include "screens/game_setup.h"
 
 #include "gui/gui_objects.h"
 #include "render/graphics3d.h"
+#include "render/planet_maps.h"
+#include "render/planet_scene.h"
+#include "screens/message_ticker.h"
+#include "shell/game_window.h"
+#include "simulation/ship_update.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +51,7 @@ void ArmMissiles(i32 planet, i32 count) {
 }
 
 void PlaceAlienCity() {
-    const TPendingGameSetup& gs = GameRules();
+    const TGameSetup& gs = GameSetup;
     const i32 cellX = Random(150) + 50;
     const i32 cellZ = Random(150) + 50;
     AlienCity.X = cellX * 20.0;
@@ -104,7 +110,7 @@ void PutCraftsOnBases() {
 } // namespace
 
 void StartNewGame(bool showProgress) {
-    const TPendingGameSetup& gs = GameRules();
+    const TGameSetup& gs = GameSetup;
     if (showProgress) ClearGUI();
     ClearMissionInfo();
     if (showProgress) {

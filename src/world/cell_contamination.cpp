@@ -1,8 +1,10 @@
 #include "world/cell_contamination.h"
+#include "screens/game_setup.h"
 
 #include <algorithm>
 
 #include "core/random.h"
+#include "screens/message_ticker.h"
 #include "world/particle_records.h"
 #include "world/pending_seams.h"
 #include "world/planet.h"
@@ -37,7 +39,7 @@ void ContaminateCell(i32 planet, i32 cellX, i32 cellZ, i32 amount, bool noEffect
     const bool structure = c.BaseStructure != 0;
     if (c.Contamination == 5 && c.Destroyed == 0 && (tree || station || building || structure)) {
         c.Destroyed = 1;
-        if (structure && GameRules().Training == 0) {
+        if (structure && GameSetup.Training == 0) {
             if (p.Lost == 0) AddMessage("WARNING, BASE UNDER ATTACK AT " + p.Name.Str(), true);
             DestroyCraftsInCell(planet, cellX, cellZ);
         }

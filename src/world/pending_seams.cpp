@@ -13,11 +13,6 @@ void Note(const char* name) {
 }
 } // namespace
 
-TPendingGameSetup& GameRules() {
-    static TPendingGameSetup rules;
-    return rules;
-}
-
 void QueuePlanetMapCell(i32 planet, i32 cellX, i32 cellZ) {
     pending::Log.MapCells.push_back({planet, cellX, cellZ});
 }
@@ -29,12 +24,6 @@ void ShowProgressStep(i32 position) {
     pending::Log.ProgressSteps.push_back(position);
 }
 
-void AddMessage(const std::string& text, bool) {
-    pending::Log.Messages.push_back(text);
-}
-void ClearMessages(bool) {
-    Note("ClearMessages");
-}
 void ClearMissionInfo() {
     Note("ClearMissionInfo");
 }
@@ -55,9 +44,6 @@ void FillBackBufferBlack() {
 void ResetMainWindowForNewGame() {
     Note("ResetMainWindowForNewGame");
 }
-void CaptureMouse() {
-    Note("CaptureMouse");
-}
 
 void SetStarAngle(f64) {
     Note("SetStarAngle");
@@ -71,17 +57,8 @@ void SetRadarUpdatePlanet(i32) {
 void ClearRadarUpdates() {
     Note("ClearRadarUpdates");
 }
-void PreparePlanetTerrain(i32) {
-    Note("PreparePlanetTerrain");
-}
-void DrawPlanetMap(i32, i32, i32) {
-    Note("DrawPlanetMap");
-}
 void UpdatePlanetOrbits() {
     Note("UpdatePlanetOrbits");
-}
-void CopyPlanetMapToRadar(i32) {
-    Note("CopyPlanetMapToRadar");
 }
 void LeaveToSpaceMap() {
     Note("LeaveToSpaceMap");
@@ -93,9 +70,6 @@ void SeedContamination(i32 planet, i32 amount) {
 }
 void ClearNoCraftOnPlanet() {
     Note("ClearNoCraftOnPlanet");
-}
-void UpdateShips() {
-    Note("UpdateShips");
 }
 
 void DestroyCraftsInCell(i32 planet, i32 cellX, i32 cellZ) {

@@ -11,33 +11,6 @@
 namespace kv {
 
 // ---- screens/ (the game rules record, GameSetup) ----
-// The rules the world code reads, under GameSetup's own field names. When the rules record
-// lands, GameRules() returns GameSetup itself.
-struct TPendingGameSetup {
-    i32 PlanetCount = 4;
-    i32 StartAliens = 20;
-    i32 StartContamination = 0;
-    i32 CraftsPerPlanet = 2;
-    i32 CityTimer = 0;
-    i32 CityHP = 0;
-    i32 PowerUnits = 4;
-    i32 EyeHP = 0;
-    i32 SalvoReload = 0;
-    i32 PowerUnitHP = 0;
-    i32 MissilesPerPlanet = 3;
-    i32 DroneHP = 10;
-    i32 DestroyerHP = 30;
-    i32 DownedTicks = 1000;
-    u8 TargetStructures = 0;
-    i32 InfiltratorHP = 20;
-    i32 AlienSpeed = 15;
-    i32 HomeDefenders = 5;
-    i32 BurstShots = 5;
-    i32 CraftHP = 100;
-    u8 Training = 0;
-};
-TPendingGameSetup& GameRules();
-
 // ---- render/ (shadows, planet maps, exhaust) ----
 void QueuePlanetMapCell(i32 planet, i32 cellX, i32 cellZ);
 void EmitShipExhaust(i32 ship);
@@ -47,8 +20,6 @@ void EmitShipExhaust(i32 ship);
 void ShowProgressStep(i32 position);
 
 // ---- screens/ (message ticker, mission info) ----
-void AddMessage(const std::string& text, bool dropWhenEnded);
-void ClearMessages(bool keepCurrent);
 void ClearMissionInfo();
 void AddMissionBriefing();
 
@@ -64,24 +35,19 @@ void FillBackBufferBlack();
 // SpaceMapPointer (0, 0), PlanetCheck (0, 300), the seven button flags off, no space-map
 // selection ((-1, -1, -1, -1), inactive).
 void ResetMainWindowForNewGame();
-void CaptureMouse();
 
 // ---- render/ (space map, planet maps, terrain, 3D graphics) ----
 void SetStarAngle(f64 angle);
 void SetSpaceMapCameraWanted(f64 eyeX, f64 eyeY, f64 eyeZ, f64 targetX, f64 targetY, f64 targetZ);
 void SetRadarUpdatePlanet(i32 planet);
 void ClearRadarUpdates();
-void PreparePlanetTerrain(i32 planet);
-void DrawPlanetMap(i32 planet, i32 x, i32 y);
 void UpdatePlanetOrbits();
-void CopyPlanetMapToRadar(i32 planet);
 // GameState 3 and the space map's camera.
 void LeaveToSpaceMap();
 
 // ---- simulation/ (contamination, ship pass) ----
 void SeedContamination(i32 planet, i32 amount);
 void ClearNoCraftOnPlanet();
-void UpdateShips();
 
 // ---- simulation/ (downing crafts, the alien city) ----
 void DestroyCraftsInCell(i32 planet, i32 cellX, i32 cellZ);
@@ -93,7 +59,6 @@ struct TCellCall {
     i32 Planet, CellX, CellZ;
 };
 struct TSeamLog {
-    std::vector<std::string> Messages;
     std::vector<TCellCall> MapCells;
     std::vector<TCellCall> CraftsDowned;
     std::vector<i32> Exhausts;

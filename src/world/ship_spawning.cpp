@@ -1,4 +1,5 @@
 #include "world/ship_spawning.h"
+#include "screens/game_setup.h"
 
 #include <cmath>
 
@@ -12,7 +13,7 @@
 namespace kv {
 
 i32 SpawnShip(i32 kind, i32 planet, bool isCraft) {
-    const TPendingGameSetup& gs = GameRules();
+    const TGameSetup& gs = GameSetup;
     Ships.push_back(TShip{});
     const i32 index = static_cast<i32>(Ships.size()) - 1;
     {
@@ -93,7 +94,7 @@ void CountAliens() {
 }
 
 void SpawnStartingShips(bool showProgress) {
-    const TPendingGameSetup& gs = GameRules();
+    const TGameSetup& gs = GameSetup;
     for (i32 p = 0; p < 4; ++p) {
         if (Planets[p].NotInGame != 0) continue;
         for (i32 i = 0; i < gs.CraftsPerPlanet; ++i)

@@ -1,4 +1,5 @@
 #include "world/target_cells.h"
+#include "screens/game_setup.h"
 
 #include <cmath>
 
@@ -73,7 +74,7 @@ void ChooseTargetCell(i32 ship) {
             }
         }
     }
-    if (GameRules().TargetStructures != 0 && radar.Found()) {
+    if (GameSetup.TargetStructures != 0 && radar.Found()) {
         const i32 draw = Random(500);
         if (draw < 2) {
             Release(s);

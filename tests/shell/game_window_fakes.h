@@ -250,8 +250,7 @@ struct FakeGame {
         kv::Camera = kv::TCamera{};
         kv::FogFactor = 1.0;
         kv::CurrentPlanet = 0;
-        for (kv::TPlanet& p : kv::Planets)
-            p = kv::TPlanet{};
+        kv::ResetPlanets();
         kv::GameWindow.SetDefaultKeyBindings();
         kv::GameWindow.GameState = 1;
         kv::GameWindow.DisplayStarted = 1;

@@ -3,6 +3,15 @@
 #include "game_window_fakes.h"
 
 using namespace kv;
+
+namespace {
+void SetSky(int32_t planet, int32_t r, int32_t g, int32_t b) {
+    TPlanet& p = PlanetAt(planet);
+    p.SkyR = r;
+    p.SkyG = g;
+    p.SkyB = b;
+}
+} // namespace
 using kvtest::FakeGame;
 using kvtest::Log;
 
@@ -76,7 +85,7 @@ TEST(SystemTimerTimer, CallsItsRoutinesInTickOrder) {
          [](FakeGame&) {
              GameWindow.GameState = 2;
              PlanetCheck = {4, 0};
-             Planets[0] = {100, 60, 20};
+             SetSky(0, 100, 60, 20);
              Camera.WantedEyeY = 400.0;
              MissionInfo.NewInfo = 1;
              GameWindow.Blink = 3;
@@ -100,7 +109,7 @@ TEST(SystemTimerTimer, CallsItsRoutinesInTickOrder) {
              GameWindow.GameState = 2;
              g.calls.openWindows = {"MISSIONINFO"};
              PlanetCheck = {2, 0};
-             Planets[0] = {100, 60, 20};
+             SetSky(0, 100, 60, 20);
              MissionInfo.NewInfo = 1;
              GameWindow.Blink = 20; // the envelope blinks off, the key name stays
              KeyTable.Keys[112].Down = 1;
@@ -117,7 +126,7 @@ TEST(SystemTimerTimer, CallsItsRoutinesInTickOrder) {
          [](FakeGame&) {
              GameWindow.GameState = 3;
              PlanetCheck = {0, 10};
-             Planets[0] = {100, 60, 20};
+             SetSky(0, 100, 60, 20);
              GameEndState.Defeat = 1;
              GameWindow.EndButtonArmed = 1;
              InputState.MouseX = 1024 - 60;
@@ -200,7 +209,7 @@ TEST(SystemTimerTimer, BackgroundColourFollowsStateHeightAndMenuFade) {
         GameWindow.GameState = c.state;
         GameWindow.MenuAnimation = c.menuAnimation;
         Camera.WantedEyeY = c.eyeY;
-        Planets[0] = {200, 100, 40};
+        SetSky(0, 200, 100, 40);
         GameWindow.SystemTimerTimer(0);
         EXPECT_NE(std::find(g.log.begin(), g.log.end(), c.expected), g.log.end());
     }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "screens/game_setup.h"
+
+#include "screens/message_ticker.h"
+
 #include "core/random.h"
 #include "world/cell_contamination.h"
 #include "world/test_world.h"
@@ -61,8 +65,9 @@ TEST_F(Contamination, LevelsAndWhatStandsOnTheCell) {
         kvtest::MakeFlatPlanet(1, 30, 10);
         Particles.clear();
         pending::Log = {};
+        ResetMessageTicker();
         Planets[1].Lost = k.lost;
-        GameRules().Training = k.training;
+        GameSetup.Training = k.training;
         TPlanetCell& c = CellAt(1, 6, 7);
         Put(c, k.object);
         c.Contamination = k.level;
@@ -72,9 +77,10 @@ TEST_F(Contamination, LevelsAndWhatStandsOnTheCell) {
         EXPECT_EQ(c.Destroyed, k.destroyed);
         EXPECT_EQ(c.Burning, k.burning);
         EXPECT_EQ(Particles.size(), static_cast<std::size_t>(k.sparks));
-        EXPECT_EQ(pending::Log.Messages.size(), static_cast<std::size_t>(k.messages));
+        EXPECT_EQ(MessageTicker.Queue[0].Empty(), k.messages == 0);
+        EXPECT_TRUE(MessageTicker.Queue[1].Empty());
         if (k.messages) {
-            EXPECT_EQ(pending::Log.Messages[0], "WARNING, BASE UNDER ATTACK AT PHECDA");
+            EXPECT_EQ(MessageTicker.Queue[0], "WARNING, BASE UNDER ATTACK AT PHECDA");
         }
         ASSERT_EQ(pending::Log.CraftsDowned.size(), static_cast<std::size_t>(k.downed));
         if (k.downed) {

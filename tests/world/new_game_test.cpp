@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "screens/game_setup.h"
+
 #include "gui/gui_objects.h"
 #include "gui/picture_collection.h"
 #include "platform/device3d_recorder.h"
+#include "shell/input_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +30,7 @@ class NewGame : public ::testing::Test {
         if (SystemGFX.Count() == 0) SystemGFX.LoadFromFile(kvtest::SystemDir() + "/GFX/SystemGFX.dat");
         kvtest::ResetWorldState();
         pending::DataFolder = kvtest::SystemDir() + "/Data/";
-        TPendingGameSetup& gs = GameRules();
+        TGameSetup& gs = GameSetup;
         gs.PlanetCount = 4;
         gs.StartAliens = 20;
         gs.HomeDefenders = 5;
@@ -93,8 +96,7 @@ TEST_F(NewGame, EndsInTheSpaceMapWithEveryShipListedOnce) {
     EXPECT_EQ(AlienCounts.AliensAway, 0);
     EXPECT_EQ(AlienCounts.LaunchTimer, 0);
     EXPECT_TRUE(Called("LeaveToSpaceMap"));
-    EXPECT_TRUE(Called("CaptureMouse"));
-    EXPECT_TRUE(Called("UpdateShips"));
+    EXPECT_EQ(InputState.Captured, 1);
     EXPECT_TRUE(Called("AddMissionBriefing"));
     // Without progress no GUI object is made or cleared and no frame is shown.
     EXPECT_TRUE(GUIObjectExists("OPTIONSWINDOW"));
@@ -112,7 +114,7 @@ TEST_F(NewGame, EndsInTheSpaceMapWithEveryShipListedOnce) {
             EXPECT_EQ(s.Kind, kKindCraft);
             EXPECT_EQ(s.IsCraft, 1);
             EXPECT_EQ(s.Planet, i < 8 ? static_cast<i32>(i) / 2 : 4);
-            EXPECT_EQ(s.HitPoints, GameRules().CraftHP);
+            EXPECT_EQ(s.HitPoints, GameSetup.CraftHP);
             EXPECT_EQ(s.Landed, 1);
         } else {
             EXPECT_EQ(s.Planet, 4);
@@ -123,15 +125,15 @@ TEST_F(NewGame, EndsInTheSpaceMapWithEveryShipListedOnce) {
             } else {
                 EXPECT_TRUE(s.Kind == kKindDrone || s.Kind == kKindInfiltrator);
             }
-            const i32 hp = s.Kind == kKindDestroyer ? GameRules().DestroyerHP
-                           : s.Kind == kKindDrone   ? GameRules().DroneHP
-                                                    : GameRules().InfiltratorHP;
+            const i32 hp = s.Kind == kKindDestroyer ? GameSetup.DestroyerHP
+                           : s.Kind == kKindDrone   ? GameSetup.DroneHP
+                                                    : GameSetup.InfiltratorHP;
             EXPECT_EQ(s.HitPoints, hp);
             EXPECT_EQ(s.Y, s.HoverHeight);
         }
         EXPECT_GE(s.DownThreshold, 1);
-        EXPECT_EQ(s.BurstShots, GameRules().BurstShots);
-        EXPECT_EQ(s.DownedCountdown, GameRules().DownedTicks);
+        EXPECT_EQ(s.BurstShots, GameSetup.BurstShots);
+        EXPECT_EQ(s.DownedCountdown, GameSetup.DownedTicks);
         EXPECT_EQ(s.TargetPlanet, -1);
     }
 
@@ -162,9 +164,9 @@ TEST_F(NewGame, PlanetsInPlayAndTheirMissiles) {
                  {-3, 1, {true, false, false, false}}};
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << "planets " << k.planetCount << " missiles " << k.missiles);
-        GameRules().PlanetCount = k.planetCount;
-        GameRules().MissilesPerPlanet = k.missiles;
-        GameRules().StartContamination = 2;
+        GameSetup.PlanetCount = k.planetCount;
+        GameSetup.MissilesPerPlanet = k.missiles;
+        GameSetup.StartContamination = 2;
         pending::Log = {};
         // A slot left flying by an earlier game.
         for (auto& slots : DefenceMissiles)
@@ -209,8 +211,8 @@ TEST_F(NewGame, PlanetsInPlayAndTheirMissiles) {
 }
 
 TEST_F(NewGame, CraftsStandOnTheirBases) {
-    GameRules().CraftsPerPlanet = 7;
-    GameRules().PlanetCount = 2;
+    GameSetup.CraftsPerPlanet = 7;
+    GameSetup.PlanetCount = 2;
     StartNewGame(false);
     const i32 expectedPart[7] = {0, 1, 2, 3, 4, 4, 4};
     for (i32 p : {0, 1}) {
@@ -239,7 +241,7 @@ TEST_F(NewGame, CraftsStandOnTheirBases) {
 
 TEST_F(NewGame, TheAlienCityAndItsPowerUnits) {
     for (i32 units : {1, 2, 3, 4, 0}) {
-        GameRules().PowerUnits = units;
+        GameSetup.PowerUnits = units;
         SetRandSeed(11);
         StartNewGame(false);
         SCOPED_TRACE(units);
@@ -266,19 +268,19 @@ TEST_F(NewGame, TheAlienCityAndItsPowerUnits) {
         }
     }
     // The draws do not depend on the number of units.
-    GameRules().PowerUnits = 1;
+    GameSetup.PowerUnits = 1;
     SetRandSeed(11);
     StartNewGame(false);
     const TShip first = Ships.back();
-    GameRules().PowerUnits = 4;
+    GameSetup.PowerUnits = 4;
     SetRandSeed(11);
     StartNewGame(false);
     EXPECT_EQ(std::memcmp(&first, &Ships.back(), sizeof(TShip)), 0);
 }
 
 TEST_F(NewGame, ProgressFrames) {
-    GameRules().StartAliens = 3;
-    GameRules().HomeDefenders = 4;
+    GameSetup.StartAliens = 3;
+    GameSetup.HomeDefenders = 4;
     CreateGUIObject(0, "OPTIONSWINDOW", 0, 0, "OPTIONS", "", "", "", false, 100, 100);
     StartNewGame(true);
     EXPECT_FALSE(GUIObjectExists("OPTIONSWINDOW"));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "screens/game_setup.h"
+
 #include "render/camera.h"
 
 #include <algorithm>
@@ -18,12 +20,12 @@ class Ships_ : public ::testing::Test {
   protected:
     void SetUp() override {
         kvtest::ResetWorldState();
-        GameRules().InfiltratorHP = 21;
-        GameRules().DroneHP = 9;
-        GameRules().DestroyerHP = 25;
-        GameRules().CraftHP = 100;
-        GameRules().BurstShots = 6;
-        GameRules().DownedTicks = 700;
+        GameSetup.InfiltratorHP = 21;
+        GameSetup.DroneHP = 9;
+        GameSetup.DestroyerHP = 25;
+        GameSetup.CraftHP = 100;
+        GameSetup.BurstShots = 6;
+        GameSetup.DownedTicks = 700;
         for (i32 p = 0; p < kPlanetCount; ++p)
             kvtest::MakeFlatPlanet(p, 30, 10);
     }
@@ -81,7 +83,7 @@ TEST_F(Ships_, DownThresholdByHitPoints) {
         i32 hp, lo, hi;
     } cases[] = {{0, 1, 1}, {1, 1, 1}, {13, 1, 1}, {14, 1, 2}, {25, 1, 7}, {100, 1, 45}};
     for (const Case& k : cases) {
-        GameRules().DroneHP = k.hp;
+        GameSetup.DroneHP = k.hp;
         std::set<i32> seen;
         for (uint32_t seed = 1; seed <= 400; ++seed) {
             SetRandSeed(seed);
@@ -134,7 +136,7 @@ TEST_F(Ships_, SpawnOnTheAlienWorld) {
 }
 
 TEST_F(Ships_, DerivedValues) {
-    GameRules().CraftHP = 10;
+    GameSetup.CraftHP = 10;
     SpawnShip(kKindCraft, 0, true);
     SpawnShip(kKindDrone, 0, false);
     Camera.EyeX = 3;
@@ -220,10 +222,10 @@ TEST_F(Ships_, StartingPopulation) {
         SCOPED_TRACE(testing::Message() << k.startAliens << " aliens at speed " << k.alienSpeed);
         ResetShips();
         pending::Log = {};
-        GameRules().StartAliens = k.startAliens;
-        GameRules().HomeDefenders = k.homeDefenders;
-        GameRules().AlienSpeed = k.alienSpeed;
-        GameRules().CraftsPerPlanet = k.crafts;
+        GameSetup.StartAliens = k.startAliens;
+        GameSetup.HomeDefenders = k.homeDefenders;
+        GameSetup.AlienSpeed = k.alienSpeed;
+        GameSetup.CraftsPerPlanet = k.crafts;
         int inGame = 0;
         for (i32 p = 0; p < 4; ++p) {
             Planets[p].NotInGame = !k.inGame[p];

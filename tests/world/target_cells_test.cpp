@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "screens/game_setup.h"
+
 #include "core/random.h"
 #include "world/target_cells.h"
 #include "world/test_world.h"
@@ -70,7 +72,7 @@ TEST_F(TargetCells, DestroyersGoForTheNearestBuildingThenTree) {
 }
 
 TEST_F(TargetCells, StationsWhenStructuresAreTargets) {
-    GameRules().TargetStructures = 1;
+    GameSetup.TargetStructures = 1;
     CellAt(0, 11, 11).RadarIndex = 3;
     CellAt(0, 12, 12).Building = 1;
     // A seed whose draw picks the station (below 2 of 500), and one that does not.

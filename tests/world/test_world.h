@@ -1,5 +1,6 @@
 #pragma once
 #include "render/camera.h"
+#include "screens/game_setup.h"
 // Small hand-made planets for tests that do not need the generated world.
 #include "world/game_records.h"
 #include "world/particle_records.h"
@@ -11,6 +12,25 @@
 namespace kvtest {
 
 // Everything the world module owns back to its start, and the stand-ins' log emptied.
+// The rules the world tests were written against: the record zeroed, then these.
+inline void ApplyTestRules() {
+    kv::ResetGameSetup();
+    kv::TGameSetup& gs = kv::GameSetup;
+    gs.PlanetCount = 4;
+    gs.StartAliens = 20;
+    gs.CraftsPerPlanet = 2;
+    gs.PowerUnits = 4;
+    gs.MissilesPerPlanet = 3;
+    gs.DroneHP = 10;
+    gs.DestroyerHP = 30;
+    gs.DownedTicks = 1000;
+    gs.InfiltratorHP = 20;
+    gs.AlienSpeed = 15;
+    gs.HomeDefenders = 5;
+    gs.BurstShots = 5;
+    gs.CraftHP = 100;
+}
+
 inline void ResetWorldState() {
     kv::ResetPlanets();
     kv::ResetShips();
@@ -19,7 +39,7 @@ inline void ResetWorldState() {
     kv::ResetGameRecords();
     kv::pending::Log = {};
     kv::Camera = {};
-    kv::GameRules() = {};
+    ApplyTestRules();
 }
 
 // A dry, flat planet of the given size: every cell inside at the height (corners too), grass, no

@@ -1,0 +1,7 @@
+#include "simulation/alien_city.h"
+
+namespace kv {
+
+i32 AlienCityFrame = 0;
+
+} // namespace kv
