@@ -14,6 +14,7 @@
 #include "render/model_drawing.h"
 #include "render/pending_seams.h"
 #include "support/paths.h"
+#include "world/ship_records.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void SetUp() {
     kv::SetDefaultSettings(kv::Settings);
     kv::Settings.TextureLevel = 2;
     kv::Settings.DrawParticleShadows = 0;
-    kv::pending::Ships.assign(200, kv::TShipView{});
+    kv::Ships.assign(200, kv::TShip{});
     kv::pending::GameState = 2;
     kv::SystemGFX.Items.clear();
     for (int i = 0; i < 220; ++i) {

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "files/settings.h"
+#include "world/game_records.h"
+#include "world/planet.h"
+#include "world/ship_records.h"
 
 namespace kv {
 
@@ -23,15 +26,15 @@ void UpdateCamera(bool snap) {
     f64 dx = c.TargetX - c.EyeX, dz = c.TargetZ - c.EyeZ;
     f64 d = std::sqrt(dx * dx + dz * dz);
     if (d != 0) {
-        i32 planet = GetCurrentPlanet();
-        i32 size = GetPlanetSize(planet);
+        const TPlanet& planet = PlanetAt(CurrentPlanet);
+        const i32 size = planet.Size;
         i32 n = Round(d + 1);
         for (i32 h = 0; h <= n; ++h) {
             f64 x = c.EyeX + h * dx / d, z = c.EyeZ + h * dz / d;
             i32 cx = Trunc(x / 20), cz = Trunc(z / 20);
             if (cx < 0 || cz < 0 || cx > size - 1 || cz > size - 1) continue;
-            TCellView cell = GetCellView(planet, cx, cz);
-            f64 top = std::max(std::max(cell.CornerA, cell.CornerB), std::max(cell.CornerC, cell.CornerD));
+            const TPlanetCell& cell = CellAt(planet, cx, cz);
+            f64 top = std::max({cell.CornerA, cell.CornerB, cell.CornerC, cell.CornerD});
             if (top >= c.WantedEyeY - 20) c.WantedEyeY = top + 35;
         }
     }
@@ -59,7 +62,7 @@ void UpdateCamera(bool snap) {
     ease(c.TargetX, c.WantedTargetX);
     ease(c.TargetY, c.WantedTargetY);
     ease(c.TargetZ, c.WantedTargetZ);
-    if (GetGameState() == 2 && !GetVictory()) {
+    if (GetGameState() == 2 && !GameEndState.Victory) {
         c.TargetX = c.WantedTargetX;
         c.TargetY = c.WantedTargetY;
         c.TargetZ = c.WantedTargetZ;
@@ -130,9 +133,9 @@ void SetupCamera(f64 eyeX, f64 eyeY, f64 eyeZ, f64 atX, f64 atY, f64 atZ) {
 
 void UpdateCameraTarget(i32 ship) {
     TCamera& c = Camera;
-    if (GetVictory()) {
-        f64 a = DegToRad(GetVictoryAngle());
-        TAlienCityView city = GetAlienCityView();
+    if (GameEndState.Victory) {
+        f64 a = DegToRad(GameEndState.VictoryAngle);
+        const TAlienCity& city = AlienCity;
         c.WantedEyeX = city.X + 250 * std::sin(a);
         c.WantedEyeY = city.Y + 250;
         c.WantedEyeZ = city.Z + 250 * std::cos(a);
@@ -141,7 +144,7 @@ void UpdateCameraTarget(i32 ship) {
         c.WantedTargetZ = city.Z;
         return;
     }
-    TShipView s = GetShipView(ship);
+    const TShip& s = ShipAt(ship);
     if (Settings.HeadNorth) {
         c.WantedEyeX = s.X;
         c.WantedEyeY = s.Y;
@@ -151,6 +154,7 @@ void UpdateCameraTarget(i32 ship) {
         c.WantedTargetZ = s.Z + 770;
         return;
     }
+    // Behind the heading the craft is turning to, so the view leads the turn.
     c.WantedEyeX = s.X - 200 * std::sin(s.WantedYaw);
     c.WantedEyeY = s.Y;
     c.WantedEyeZ = s.Z - 200 * std::cos(s.WantedYaw);
@@ -162,19 +166,22 @@ void UpdateCameraTarget(i32 ship) {
 void FocusSpaceMapCamera(const TSpaceMapSelectionView& sel, TCamera& cam) {
     f64 x = 0, z = 0;
     if (sel.Planet >= 0) {
-        f64 ox = 0, oz = 0;
-        GetPlanetOrbitOffset(sel.Planet, ox, oz);
-        bool alien = sel.Planet == 4;
-        x = ox + (alien ? 4000 : 1200);
-        z = oz + (alien ? 2200 : 1200);
+        const TPlanet& p = PlanetAt(sel.Planet);
+        bool alien = sel.Planet == kAlienWorld;
+        x = p.OrbitX + (alien ? 4000 : 1200);
+        z = p.OrbitZ + (alien ? 2200 : 1200);
     }
     if (sel.Ship >= 0) {
-        TShipView s = GetShipView(sel.Ship);
+        const TShip& s = ShipAt(sel.Ship);
         x = s.SpaceX;
         z = s.SpaceY;
     }
-    if (sel.MissilePlanet >= 0 && sel.MissileSlot >= 0)
-        GetDefenceMissileSpacePosition(sel.MissilePlanet, sel.MissileSlot, x, z);
+    if (sel.MissilePlanet >= 0 && sel.MissileSlot >= 0) {
+        // Only missiles in space can be selected, so their space-map position is the one to show.
+        const TDefenceMissile& m = At(At(DefenceMissiles, sel.MissilePlanet), sel.MissileSlot);
+        x = m.SpaceX;
+        z = m.SpaceY;
+    }
     cam.WantedEyeX = cam.EyeX = x;
     cam.WantedEyeY = cam.EyeY = 2400;
     cam.WantedEyeZ = cam.EyeZ = z - 1200;

@@ -6,6 +6,9 @@
 #include "files/settings.h"
 #include "render/graphics3d.h"
 #include "render/pending_seams.h"
+#include "world/game_records.h"
+#include "world/planet.h"
+#include "world/ship_records.h"
 
 namespace kv {
 
@@ -214,7 +217,7 @@ void SelectModelMaterial(i32 model, i32 ship) {
             SelectMaterialAndTexture(1, -1, 0, 255, 0, 0);
         break;
     case K::Splash16:
-        if (GetCurrentPlanet() == 4)
+        if (CurrentPlanet == kAlienWorld)
             SelectMaterialAndTexture(1, -1, 0, 0, 150, 0);
         else
             SelectMaterialAndTexture(1, -1, 0, 0, 0, 255);
@@ -226,9 +229,8 @@ void SelectModelMaterial(i32 model, i32 ship) {
             SelectMaterialAndTexture(1, 1, 0, 255, 100, 100);
         break;
     case K::Eye: {
-        TAlienCityView city = GetAlienCityView();
-        int e = model == 42 ? 0 : 1;
-        i32 tex = city.EyeHP[e] < 0 ? 45 : (city.EyeCooldown[e] == 0 ? 32 : 44);
+        const int e = model == 42 ? 0 : 1; // left eye, right eye
+        i32 tex = AlienCity.EyeHP[e] < 0 ? 45 : (AlienCity.EyeCooldown[e] == 0 ? 32 : 44);
         SelectMaterialAndTexture(1, tex, 0, 255, 150, 150);
         break;
     }
@@ -263,7 +265,7 @@ void SelectModelMaterial(i32 model, i32 ship) {
         if (ship == -1) break;
         const TShipMaterial* sm = ShipMaterialOf(model);
         if (!sm) break;
-        TShipView s = GetShipView(ship);
+        const TShip& s = ShipAt(ship);
         bool hit = Settings.ShieldLevel == 1 && s.HitFlash > 0;
         if (hit || (s.Downed && !s.Destroyed)) {
             TTint t = BlendTint(sm->R, sm->G, sm->B, s.Wobble, hit, s.HitFlash);
@@ -293,7 +295,7 @@ void PlaceAndRender(i32 model, f64 x, f64 y, f64 z, f64 rx, f64 ry, f64 rz) {
 void ShieldFlash(i32 shieldModel, i32 ship, f64 x, f64 y, f64 z, f64 rx, f64 ry, f64 rz) {
     // With no ship there is no HitFlash to read, so no flash.
     if (ship == -1) return;
-    if (Settings.ShieldLevel != 2 || GetShipView(ship).HitFlash <= 0) return;
+    if (Settings.ShieldLevel != 2 || ShipAt(ship).HitFlash <= 0) return;
     SetAdditiveBlending(true);
     DrawModel(shieldModel, true, ship, x, y, z, rx, ry, rz);
     SetAdditiveBlending(false);
@@ -410,8 +412,7 @@ void DrawModel(i32 model, bool setMaterial, i32 ship, f64 x, f64 y, f64 z, f64 r
         // Cells outside the grid get no shadow; checked before truncating so far-off shots cannot overflow.
         if (fx > -1 && fz > -1 && fx < 250 && fz < 250) {
             i32 cx = Trunc(fx), cz = Trunc(fz);
-            i32 planet = GetCurrentPlanet();
-            TCellView cell = GetCellView(planet, cx, cz);
+            const TPlanetCell& cell = CellAt(PlanetAt(CurrentPlanet), cx, cz);
             if (cell.Water) DrawModel(19, true, -1, x, cell.Height + 0.01, z, rotX, rotY, rotZ);
         }
     }

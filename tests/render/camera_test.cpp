@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/game_error.h"
 #include "render_fixture.h"
 
 namespace {
@@ -13,12 +14,10 @@ class CameraTest : public ::testing::Test {
     void SetUp() override {
         kvtest::UseBuiltGame();
         kv::Settings.HeadNorth = 0;
-        auto& p = kv::pending::Planets[0];
-        p.Size = 250;
-        p.Cells.assign(250 * 250, kv::TCellView{});
+        kvtest::MakeFlatPlanet(0, 250, 0);
     }
     void Ridge(int cx, int cz, int top) {
-        kv::TCellView& c = kv::pending::Planets[0].Cells[size_t(cz) * 250 + cx];
+        kv::TPlanetCell& c = kv::CellAt(0, cx, cz);
         c.CornerA = top - 5;
         c.CornerB = top;
         c.CornerC = top - 9;
@@ -44,7 +43,7 @@ TEST_F(CameraTest, EasingDivisorAndPlanetViewSnap) {
     };
     for (const Case& c : cases) {
         kv::pending::GameState = c.state;
-        kv::pending::Victory = c.victory;
+        kv::GameEndState.Victory = c.victory;
         kv::Camera = kv::TCamera{};
         kv::Camera.EyeY = 100;
         kv::Camera.WantedEyeY = 100 + c.gap;
@@ -115,6 +114,33 @@ TEST_F(CameraTest, TerrainWalkLiftsTheWantedEye) {
     Ridge(0, 0, 500);
     kv::UpdateCamera(false);
     EXPECT_EQ(kv::Camera.WantedEyeY, 535);
+
+    // The walk reads the shown planet, and only its cells below Size: a ridge in the grid beyond
+    // the planet's edge is not ground.
+    struct Where {
+        int planet, size;
+        bool ridgeOnShown;
+        double want;
+    };
+    for (Where w : {Where{3, 250, true, 335}, Where{3, 250, false, 250}, Where{3, 10, true, 250},
+                    Where{3, 11, true, 335}}) {
+        SetUp();
+        kvtest::MakeFlatPlanet(w.planet, w.size, 0);
+        kv::CurrentPlanet = w.planet;
+        kv::Camera = kv::TCamera{};
+        kv::Camera.EyeX = 105;
+        kv::Camera.EyeZ = 105;
+        kv::Camera.TargetX = 305;
+        kv::Camera.TargetZ = 105;
+        kv::Camera.WantedEyeY = 250;
+        Ridge(10, 5, 300); // on planet 0
+        if (w.ridgeOnShown) {
+            kv::TPlanetCell& c = kv::CellAt(w.planet, 10, 5);
+            c.CornerB = 300;
+        }
+        kv::UpdateCamera(false);
+        EXPECT_EQ(kv::Camera.WantedEyeY, w.want) << "size " << w.size << " ridge " << w.ridgeOnShown;
+    }
 }
 
 TEST_F(CameraTest, ViewWithTheEyeOffsetAndProjection) {
@@ -161,16 +187,19 @@ TEST_F(CameraTest, ViewWithTheEyeOffsetAndProjection) {
 }
 
 TEST_F(CameraTest, WantedCameraBehindTheCraftNorthAndVictoryOrbit) {
-    kv::pending::Ships.resize(2);
-    kv::pending::Ships[1].X = 1000;
-    kv::pending::Ships[1].Y = 50;
-    kv::pending::Ships[1].Z = 2000;
-    kv::pending::Ships[1].WantedYaw = M_PI / 2;
+    kv::Ships.assign(2, kv::TShip{});
+    kv::TShip& s = kv::Ships[1];
+    s.X = 1000;
+    s.Y = 50;
+    s.Z = 2000;
+    s.WantedYaw = M_PI / 2;
+    s.Yaw = 0.3; // the shown yaw lags behind; the view follows the wanted one
     kv::UpdateCameraTarget(1);
     EXPECT_NEAR(kv::Camera.WantedEyeX, 800, 1e-9);
     EXPECT_NEAR(kv::Camera.WantedEyeZ, 2000, 1e-9);
     EXPECT_EQ(kv::Camera.WantedEyeY, 50);
     EXPECT_EQ(kv::Camera.WantedTargetX, 1000);
+    EXPECT_THROW(kv::UpdateCameraTarget(2), kv::GameError);
 
     kv::Settings.HeadNorth = 1;
     kv::UpdateCameraTarget(1);
@@ -178,36 +207,53 @@ TEST_F(CameraTest, WantedCameraBehindTheCraftNorthAndVictoryOrbit) {
     EXPECT_EQ(kv::Camera.WantedTargetZ, 2770);
     EXPECT_EQ(kv::Camera.WantedEyeX, 1000);
 
-    kv::pending::Victory = true;
-    kv::pending::VictoryAngle = 90;
-    kv::pending::AlienCity.X = 100;
-    kv::pending::AlienCity.Y = 20;
-    kv::pending::AlienCity.Z = 300;
+    // A lost game, or the angle alone, is no victory.
+    kv::GameEndState.Defeat = 1;
+    kv::GameEndState.VictoryAngle = 90;
+    kv::UpdateCameraTarget(1);
+    EXPECT_EQ(kv::Camera.WantedTargetZ, 2770);
+
+    kv::GameEndState.Victory = 1;
+    kv::AlienCity.X = 100;
+    kv::AlienCity.Y = 20;
+    kv::AlienCity.Z = 300;
     kv::UpdateCameraTarget(1);
     EXPECT_NEAR(kv::Camera.WantedEyeX, 350, 1e-9);
     EXPECT_NEAR(kv::Camera.WantedEyeZ, 300, 1e-9);
     EXPECT_EQ(kv::Camera.WantedEyeY, 270);
     EXPECT_EQ(kv::Camera.WantedTargetZ, 300);
+    kv::GameEndState.VictoryAngle = 180;
+    kv::UpdateCameraTarget(1);
+    EXPECT_NEAR(kv::Camera.WantedEyeX, 100, 1e-9);
+    EXPECT_NEAR(kv::Camera.WantedEyeZ, 50, 1e-9);
 }
 
 TEST_F(CameraTest, SpaceMapFocusLaterMembersWin) {
-    kv::pending::Planets[2].OrbitX = 300;
-    kv::pending::Planets[2].OrbitZ = -100;
-    kv::pending::Planets[4].OrbitX = 10;
-    kv::pending::Ships.resize(3);
-    kv::pending::Ships[2].SpaceX = 2500;
-    kv::pending::Ships[2].SpaceY = 1700;
-    kv::pending::MissileSpace[1][2][0] = 900;
-    kv::pending::MissileSpace[1][2][1] = 950;
+    kv::PlanetAt(2).OrbitX = 300;
+    kv::PlanetAt(2).OrbitZ = -100;
+    kv::PlanetAt(2).OrbitAngle = 2.5;
+    kv::PlanetAt(4).OrbitX = 10;
+    kv::Ships.assign(3, kv::TShip{});
+    kv::Ships[2].SpaceX = 2500;
+    kv::Ships[2].SpaceY = 1700;
+    kv::Ships[2].X = 7; // its planet position is not the map's
+    kv::Ships[2].Z = 8;
+    kv::TDefenceMissile& m = kv::DefenceMissiles[1][2];
+    m.Active = 1;
+    m.Planet = -1;
+    m.Target = 2;
+    m.SpaceX = 900;
+    m.SpaceY = 950;
+    m.X = 11;
+    m.Z = 12;
+    kv::DefenceMissiles[2][1].SpaceX = 5; // a neighbour slot, to catch a swapped index
     struct Case {
         kv::TSpaceMapSelectionView sel;
         double x, z;
     };
     const Case cases[] = {
-        {{2, -1, -1, -1}, 1500, 1100},
-        {{4, -1, -1, -1}, 4010, 2200},
-        {{2, 2, -1, -1}, 2500, 1700},
-        {{2, 2, 1, 2}, 900, 950},
+        {{2, -1, -1, -1}, 1500, 1100}, {{4, -1, -1, -1}, 4010, 2200}, {{0, -1, -1, -1}, 1200, 1200},
+        {{2, 2, -1, -1}, 2500, 1700},  {{2, 2, 1, 2}, 900, 950},
     };
     for (const Case& c : cases) {
         kv::TCamera cam{};
@@ -222,6 +268,13 @@ TEST_F(CameraTest, SpaceMapFocusLaterMembersWin) {
         EXPECT_EQ(cam.WantedTargetY, 0);
         EXPECT_EQ(cam.TargetZ, c.z);
         EXPECT_EQ(cam.WantedTargetZ, c.z);
+    }
+    // A selection that names no such record is an error, not a read past the lists.
+    const kv::TSpaceMapSelectionView bad[] = {
+        {5, -1, -1, -1}, {-1, 3, -1, -1}, {-1, -1, 4, 0}, {-1, -1, 0, 3}};
+    for (const auto& sel : bad) {
+        kv::TCamera cam{};
+        EXPECT_THROW(kv::FocusSpaceMapCamera(sel, cam), kv::GameError);
     }
 }
 

@@ -188,7 +188,7 @@ TEST(ContactSheet, EveryModelNumberShowsInItsCell) {
     kv::Settings.DrawParticles = 1;
     kv::Settings.DrawParticleShadows = 0;
     kv::Settings.ShieldLevel = 2;
-    kv::pending::Ships.assign(1, kv::TShipView{});
+    kv::Ships.assign(1, kv::TShip{});
     LoadPictures();
     kvtest::GLScope gl(kCellW, kCellH);
     kv::LoadGraphics3D();

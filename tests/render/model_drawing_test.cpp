@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
+#include "core/game_error.h"
 #include "core/random.h"
 #include "render/model_drawing.h"
 #include "render_fixture.h"
@@ -113,8 +115,8 @@ TEST_F(DrawModelTest, CompositesGatesAndOrderByDetailLevel) {
 
 TEST_F(DrawModelTest, ShipCompositesTintsAndShieldFlash) {
     kv::Settings.TerrainLevel = 2;
-    kv::pending::Ships.resize(1);
-    kv::TShipView& s = kv::pending::Ships[0];
+    kv::Ships.assign(1, kv::TShip{});
+    kv::TShip& s = kv::Ships[0];
 
     // Untinted: grey with each part's texture; ship parts follow the ship.
     Draw(0, 0);
@@ -141,10 +143,11 @@ TEST_F(DrawModelTest, ShipCompositesTintsAndShieldFlash) {
     };
     for (const Tint& t : tints) {
         kv::Settings.ShieldLevel = t.shieldLevel;
-        s = kv::TShipView{};
+        s = kv::TShip{};
         s.HitFlash = t.hitFlash;
         s.Downed = t.downed;
         s.Wobble = t.wobble;
+        s.WobblePhase = 0.9; // the phase drives the sway; the tint reads only Wobble
         rec.device.Clear();
         Draw(t.model, 0);
         plat::Material m = MaterialAt(t.model);
@@ -153,8 +156,8 @@ TEST_F(DrawModelTest, ShipCompositesTintsAndShieldFlash) {
         EXPECT_FLOAT_EQ(m.diffuse.b, float(t.b / 255.0)) << t.model;
     }
     // Downed but destroyed: untinted. Destroyer untinted is its own colour, no texture.
-    s = kv::TShipView{};
-    s.Downed = s.Destroyed = true;
+    s = kv::TShip{};
+    s.Downed = s.Destroyed = 1;
     rec.device.Clear();
     Draw(57, 0);
     EXPECT_FLOAT_EQ(MaterialAt(57).emissive.r, float(30 / 255.0));
@@ -163,7 +166,7 @@ TEST_F(DrawModelTest, ShipCompositesTintsAndShieldFlash) {
 
     // Shield level 2 and a hit: no tint, and the shield drawn additively with the water texture.
     kv::Settings.ShieldLevel = 2;
-    s = kv::TShipView{};
+    s = kv::TShip{};
     s.HitFlash = 2;
     for (auto [hull, shield] :
          {std::pair{0, 94}, std::pair{53, 95}, std::pair{55, 95}, std::pair{57, 96}, std::pair{65, 97}}) {
@@ -299,14 +302,11 @@ TEST_F(DrawModelTest, ModelWithoutItsFrameDrawsNothingButItsParts) {
 
 TEST_F(DrawModelTest, ParticleShadowOverWater) {
     kv::Settings.DrawParticleShadows = 1;
-    auto& planet = kv::pending::Planets[0];
-    planet.Size = 250;
-    planet.Cells.assign(250 * 250, kv::TCellView{});
-    auto cell = [&](int x, int z) -> kv::TCellView& { return planet.Cells[size_t(z) * 250 + x]; };
-    cell(5, 10).Water = true;
-    cell(5, 10).Height = 7;
-    cell(0, 0).Water = true;
-    cell(0, 0).Height = 3;
+    kvtest::MakeFlatPlanet(0, 250, 0);
+    kv::CellAt(0, 5, 10).Water = 1;
+    kv::CellAt(0, 5, 10).Height = 7;
+    kv::CellAt(0, 0, 0).Water = 1;
+    kv::CellAt(0, 0, 0).Height = 3;
     struct Case {
         int model;
         double x, z;
@@ -333,10 +333,55 @@ TEST_F(DrawModelTest, ParticleShadowOverWater) {
             EXPECT_EQ(MaterialAt(19).emissive.r, 0.0f);
         }
     }
+    // The cells looked at are those of the shown planet.
+    kv::CurrentPlanet = 2;
+    kvtest::MakeFlatPlanet(2, 100, 0);
+    kv::CellAt(2, 10, 5).Water = 1;
+    for (auto [x, z, shadow] : {std::tuple{100.0, 200.0, false}, std::tuple{200.0, 100.0, true}}) {
+        rec.device.Clear();
+        kv::DrawModel(5, true, -1, x, 50, z, 0, 0, 0);
+        EXPECT_EQ(ModelCall(19) != nullptr, shadow) << x << "," << z;
+    }
     kv::Settings.DrawParticleShadows = 0;
     rec.device.Clear();
-    kv::DrawModel(5, true, -1, 100, 50, 200, 0, 0, 0);
+    kv::DrawModel(5, true, -1, 200, 50, 100, 0, 0, 0);
     EXPECT_EQ(ModelCall(19), nullptr);
+}
+
+TEST_F(DrawModelTest, WorldStateMaterialsEyesAndSplash) {
+    // An eye: texture 45 once blinded, else 32 while it can be hit, else 44 while it cools down.
+    struct Eye {
+        int model, hpLeft, hpRight, coolLeft, coolRight, texture;
+    };
+    const Eye eyes[] = {
+        {42, 5, 5, 0, 0, 32},  {43, 5, 5, 0, 0, 32},  {42, -1, 5, 0, 0, 45},
+        {43, -1, 5, 0, 0, 32}, {43, 5, -1, 7, 0, 45}, {42, 5, 5, 7, 0, 44},
+        {43, 5, 5, 7, 0, 32},  {43, 5, 5, 0, 3, 44},  {42, 0, 0, 0, 0, 32}, // 0 hit points is not below 0
+    };
+    for (const Eye& e : eyes) {
+        kv::AlienCity.EyeHP[0] = e.hpLeft;
+        kv::AlienCity.EyeHP[1] = e.hpRight;
+        kv::AlienCity.EyeCooldown[0] = e.coolLeft;
+        kv::AlienCity.EyeCooldown[1] = e.coolRight;
+        rec.device.Clear();
+        Draw(e.model);
+        EXPECT_EQ(TextureAt(e.model), kv::Textures[size_t(kv::TextureSlotFor(e.texture, 0))])
+            << e.model << " hp " << e.hpLeft << "/" << e.hpRight << " cool " << e.coolLeft << "/"
+            << e.coolRight;
+        EXPECT_FLOAT_EQ(MaterialAt(e.model).emissive.g, float(150 / 255.0));
+    }
+    // A splash is green on the alien world and blue elsewhere.
+    for (int planet = 0; planet < kv::kPlanetCount; ++planet) {
+        kv::CurrentPlanet = planet;
+        rec.device.Clear();
+        Draw(16);
+        plat::Material m = MaterialAt(16);
+        EXPECT_FLOAT_EQ(m.emissive.g, planet == 4 ? float(150 / 255.0) : 0.0f) << planet;
+        EXPECT_FLOAT_EQ(m.emissive.b, planet == 4 ? 0.0f : 1.0f) << planet;
+    }
+    // A ship index past the list is an error, not a read past it.
+    kv::Ships.assign(1, kv::TShip{});
+    EXPECT_THROW(Draw(0, 1), kv::GameError);
 }
 
 TEST(BlendTint, TruncatesEachTermInDouble) {

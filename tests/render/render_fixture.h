@@ -15,6 +15,7 @@
 #include "render/graphics3d.h"
 #include "render/pending_seams.h"
 #include "support/paths.h"
+#include "world/test_world.h"
 
 namespace kvtest {
 
@@ -40,6 +41,7 @@ inline void MakeTestPictures(int size = 32) {
 }
 
 inline void UseBuiltGame() {
+    ResetWorldState();
     kv::pending::Reset();
     kv::pending::ProgramFolder = BuildDir() + "/";
     kv::SetDefaultSettings(kv::Settings);
