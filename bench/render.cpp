@@ -12,7 +12,8 @@
 #include "render/camera.h"
 #include "render/graphics3d.h"
 #include "render/model_drawing.h"
-#include "render/pending_seams.h"
+#include "shell/game_window.h"
+#include "simulation/alien_city.h"
 #include "support/paths.h"
 #include "world/ship_records.h"
 
@@ -60,13 +61,15 @@ std::vector<Thing> StressScene() {
 }
 
 void SetUp() {
-    kv::pending::Reset();
-    kv::pending::ProgramFolder = kvtest::BuildDir() + "/";
+    kv::ResetGameWindow();
+    kv::GameWindow.GameState = 1;
+    kv::AlienCityFrame = 0;
+    kv::GameWindow.DataFolder = kvtest::BuildDir() + "/System/Data/";
     kv::SetDefaultSettings(kv::Settings);
     kv::Settings.TextureLevel = 2;
     kv::Settings.DrawParticleShadows = 0;
     kv::Ships.assign(200, kv::TShip{});
-    kv::pending::GameState = 2;
+    kv::GameWindow.GameState = 2;
     kv::SystemGFX.Items.clear();
     for (int i = 0; i < 220; ++i) {
         kv::TPicture p;

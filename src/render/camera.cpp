@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "files/settings.h"
+#include "shell/game_window.h"
 #include "world/game_records.h"
 #include "world/planet.h"
 #include "world/ship_records.h"
@@ -52,7 +53,7 @@ void UpdateCamera(bool snap) {
     // Capped before truncating: the result is the same and a huge gap cannot overflow.
     i32 div = Trunc(std::min((l - 10) / 5 + 1, 8.0));
     if (div < 1) div = 1;
-    if (GetGameState() == 2) div = 8;
+    if (GameWindow.GameState == 2) div = 8;
     auto ease = [div](f64& cur, f64 wanted) {
         if (cur != wanted) cur += (wanted - cur) / div;
     };
@@ -62,7 +63,7 @@ void UpdateCamera(bool snap) {
     ease(c.TargetX, c.WantedTargetX);
     ease(c.TargetY, c.WantedTargetY);
     ease(c.TargetZ, c.WantedTargetZ);
-    if (GetGameState() == 2 && !GameEndState.Victory) {
+    if (GameWindow.GameState == 2 && !GameEndState.Victory) {
         c.TargetX = c.WantedTargetX;
         c.TargetY = c.WantedTargetY;
         c.TargetZ = c.WantedTargetZ;

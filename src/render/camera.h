@@ -3,9 +3,15 @@
 
 #include "core/checked.h"
 #include "platform/device3d.h"
-#include "render/pending_seams.h"
 
 namespace kv {
+
+// What the space map has selected: a planet, a ship or a defence missile (-1 for none).
+struct TSpaceMapSelectionView {
+    i32 Planet = -1;
+    i32 Ship = -1;
+    i32 MissilePlanet = -1, MissileSlot = -1;
+};
 
 // Wanted and current eye and target. Saved games hold it byte for byte (twelve little-endian f64).
 struct TCamera {

@@ -2,9 +2,9 @@
 
 #include "files/settings.h"
 #include "render/camera.h"
-#include "render/pending_seams.h"
 #include "render/shadows.h"
 #include "render/terrain.h"
+#include "shell/game_window.h"
 
 namespace kv {
 
@@ -180,10 +180,10 @@ plat::TextureHandle AddFullScreenTexture(const TPicture& picture) {
 void LoadModel(const std::string& name) {
     TModel m;
     m.ModelFile = std::make_unique<plat::XModel>();
-    m.ModelFile->SetTextureSearchPath(ProgramFolder() + "System/Data/textures/");
+    m.ModelFile->SetTextureSearchPath(GameWindow.DataFolder + "textures/");
     m.Name = name.substr(0, 255);
     // A file that does not load leaves an empty model, which draws nothing.
-    m.ModelFile->Load(ProgramFolder() + "System/Data/3dobjects/" + m.Name + ".x");
+    m.ModelFile->Load(GameWindow.DataFolder + "3dobjects/" + m.Name + ".x");
     Models.push_back(std::move(m));
 }
 
@@ -198,8 +198,7 @@ void FreeGraphics3D() {
 }
 
 void LoadGraphics3D() {
-    ClearFlyByActive();
-    SetNVidiaMode(Settings.NVidiaMode != 0);
+    GameWindow.FlyByActive = 0;
     FreeGraphics3D();
     TerrainTiles.clear();
     CreateShadowTextures();

@@ -5,7 +5,8 @@
 #include "core/random.h"
 #include "files/settings.h"
 #include "render/graphics3d.h"
-#include "render/pending_seams.h"
+#include "shell/game_window.h"
+#include "simulation/alien_city.h"
 #include "world/game_records.h"
 #include "world/planet.h"
 #include "world/ship_records.h"
@@ -242,7 +243,7 @@ void SelectModelMaterial(i32 model, i32 ship) {
     }
     case K::ChaseLight: {
         i32 k = model - 80;
-        i32 frame = GetAlienCityFrame();
+        i32 frame = AlienCityFrame;
         if (frame == 2 * k || frame == 2 * k + 1) {
             i32 r = 200 + Random(50);
             i32 g = 200 + Random(50);
@@ -353,7 +354,7 @@ void DrawModel(i32 model, bool setMaterial, i32 ship, f64 x, f64 y, f64 z, f64 r
         if (level == 2) {
             SetAdditiveBlending(true);
             same(88, -1);
-            same(89 + GetFrameCycle(), -1);
+            same(89 + GameWindow.FrameCycle, -1);
             SetAdditiveBlending(false);
         }
         break;

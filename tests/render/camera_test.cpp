@@ -42,7 +42,7 @@ TEST_F(CameraTest, EasingDivisorAndPlanetViewSnap) {
         {2, true, 100, 8, false},                           // after victory the target eases too
     };
     for (const Case& c : cases) {
-        kv::pending::GameState = c.state;
+        kv::GameWindow.GameState = c.state;
         kv::GameEndState.Victory = c.victory;
         kv::Camera = kv::TCamera{};
         kv::Camera.EyeY = 100;
@@ -53,7 +53,7 @@ TEST_F(CameraTest, EasingDivisorAndPlanetViewSnap) {
         EXPECT_DOUBLE_EQ(kv::Camera.TargetX, c.targetSnaps ? 40.0 : 40.0 / c.divisor);
     }
     // Snap sets the current pair first.
-    kv::pending::GameState = 3;
+    kv::GameWindow.GameState = 3;
     kv::Camera = kv::TCamera{};
     kv::Camera.WantedEyeX = 500;
     kv::Camera.WantedEyeY = 300;
@@ -64,7 +64,7 @@ TEST_F(CameraTest, EasingDivisorAndPlanetViewSnap) {
 }
 
 TEST_F(CameraTest, TerrainWalkLiftsTheWantedEye) {
-    kv::pending::GameState = 3;
+    kv::GameWindow.GameState = 3;
     struct Case {
         int ridge;
         double want;

@@ -98,7 +98,7 @@ TEST_F(DrawModelTest, CompositesGatesAndOrderByDetailLevel) {
         {39, 0, {39, 40}},
         {56, 0, {56}},
     };
-    kv::pending::FrameCycle = 3;
+    kv::GameWindow.FrameCycle = 3;
     for (const Case& c : cases) {
         kv::Settings.TerrainLevel = c.level;
         rec.device.Clear();
@@ -208,7 +208,7 @@ TEST_F(DrawModelTest, RandomDrawsPerModel) {
                           {87, 0, 1}, {80, 0, 2}, {80, 2, 0}, {85, 11, 2}, {68, 5, 2}, {68, 12, 0},
                           {5, 0, 0},  {16, 0, 0}, {0, 0, 0},  {47, 0, 0}};
     for (const Case& c : cases) {
-        kv::pending::AlienCityFrame = c.cityFrame;
+        kv::AlienCityFrame = c.cityFrame;
         kv::SetRandSeed(12345);
         Draw(c.model);
         uint32_t after = kv::RandSeed;
@@ -218,7 +218,7 @@ TEST_F(DrawModelTest, RandomDrawsPerModel) {
         EXPECT_EQ(after, kv::RandSeed) << "model " << c.model << " frame " << c.cityFrame;
     }
     // Frame 5: only light 82 is lit, in yellow 200..249; the other five blue.
-    kv::pending::AlienCityFrame = 5;
+    kv::AlienCityFrame = 5;
     rec.device.Clear();
     Draw(68);
     for (int m = 80; m <= 85; ++m) {

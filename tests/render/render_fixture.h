@@ -13,7 +13,8 @@
 #include "platform/display.h"
 #include "render/camera.h"
 #include "render/graphics3d.h"
-#include "render/pending_seams.h"
+#include "shell/game_window.h"
+#include "simulation/alien_city.h"
 #include "support/paths.h"
 #include "world/test_world.h"
 
@@ -42,8 +43,10 @@ inline void MakeTestPictures(int size = 32) {
 
 inline void UseBuiltGame() {
     ResetWorldState();
-    kv::pending::Reset();
-    kv::pending::ProgramFolder = BuildDir() + "/";
+    kv::ResetGameWindow();
+    kv::GameWindow.GameState = 1;
+    kv::AlienCityFrame = 0;
+    kv::GameWindow.DataFolder = BuildDir() + "/System/Data/";
     kv::SetDefaultSettings(kv::Settings);
     kv::ResetCamera();
 }
