@@ -4,6 +4,7 @@
 #include "gui/picture_collection.h"
 #include "platform/device3d_recorder.h"
 #include "screens/game_setup.h"
+#include "shell/game_window.h"
 #include "shell/new_game.h"
 #include "simulation/ship_movement.h"
 #include "support/paths.h"
@@ -16,7 +17,7 @@ using namespace kv;
 namespace {
 
 void UseBuiltWorld() {
-    pending::DataFolder = kvtest::SystemDir() + "/Data/";
+    GameWindow.DataFolder = kvtest::SystemDir() + "/Data/";
     // The set-up reloads the 3D graphics: the built pictures and a recording device stand in.
     static plat::RecordingDevice3D recorder;
     plat::SetDevice(&recorder);

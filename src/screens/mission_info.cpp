@@ -4,6 +4,16 @@ namespace kv {
 
 TMissionInfo MissionInfo{};
 
+void ClearMissionInfo() {
+    MissionInfo.NewInfo = 0;
+    MissionInfo.ScrollPos = 0;
+    MissionInfo.RowCount = 0;
+    for (ShortString& row : MissionInfo.Rows)
+        row = ShortString();
+}
+
+void AddMissionBriefing() {}
+
 void DrawMissionInfoRows(int32_t) {}
 
 } // namespace kv

@@ -25,6 +25,12 @@ static_assert(offsetof(TMissionInfo, Reserved128769) == 128769);
 
 extern TMissionInfo MissionInfo;
 
+// Empties the store: no new info, scrolled to the top, every row empty. The new-row marks stay.
+void ClearMissionInfo();
+// Replaces the store's contents with the briefing of the rules in GameSetup. Filled by the
+// mission-info issue.
+void AddMissionBriefing();
+
 // Draws the picture rows of the open MISSION INFO window; PrevTopRow is the scroll position as it
 // was before this tick's GUI pass. Filled by the mission-info issue.
 void DrawMissionInfoRows(int32_t prevTopRow);

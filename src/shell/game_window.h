@@ -81,6 +81,17 @@ class IMainWindowHost {
 
 class TGameCalls;
 
+// The point of the space map that a click selects, in space-map units.
+struct TSpaceMapPointer {
+    double X = 0.0, Z = 0.0;
+};
+// What the space map has selected; -1 for none.
+struct TSpaceMapSelection {
+    int32_t Planet = -1;
+    int32_t Ship = -1; // index in Ships
+    int32_t MissilePlanet = -1, MissileSlot = -1;
+};
+
 enum class TMouseButton { Left, Right, Middle };
 
 // The main window: start-up, activation, the tick and its clocks, the input handlers, shutdown.
@@ -131,6 +142,10 @@ struct TGameWindow {
     uint8_t EnterButtonArmed = 0;
     uint8_t ShipConfigButtonArmed = 0;
     uint8_t QuitRequested = 0;
+    // The space map's pointer and selection (a save keeps them).
+    TSpaceMapPointer SpaceMapPointer;
+    TSpaceMapSelection SpaceMapSelection;
+    uint8_t SpaceMapSelectionActive = 0; // camera zoomed onto the selection, pointer released
 
     // Our own plumbing: the form and OS services, the routines the window calls (tests record
     // them), and what stands in for the class library's stored window placement.

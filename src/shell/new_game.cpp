@@ -1,11 +1,14 @@
 #include "shell/new_game.h"
 #include "screens/game_setup.h"
 
+#include "gui/gui_frame.h"
 #include "gui/gui_objects.h"
+#include "render/camera.h"
 #include "render/graphics3d.h"
 #include "render/planet_maps.h"
 #include "render/planet_scene.h"
 #include "screens/message_ticker.h"
+#include "screens/mission_info.h"
 #include "shell/game_window.h"
 #include "simulation/ship_update.h"
 
@@ -107,21 +110,65 @@ void PutCraftsOnBases() {
     }
 }
 
+// Fields of the main window that a new game starts from.
+void ResetMainWindowForNewGame() {
+    TGameWindow& w = GameWindow;
+    w.SpaceMapPointer = TSpaceMapPointer{0.0, 0.0};
+    PlanetCheck.Planet = 0;
+    PlanetCheck.Countdown = 300;
+    w.EndButtonArmed = 0;
+    w.LaunchButtonArmed = 0;
+    w.CraftButtonArmed = 0;
+    w.BackButtonArmed = 0;
+    w.RotateButtonArmed = 0;
+    w.EnterButtonArmed = 0;
+    w.ShipConfigButtonArmed = 0;
+    w.SpaceMapSelectionActive = 0;
+    w.SpaceMapSelection = TSpaceMapSelection{-1, -1, -1, -1};
+}
+
 } // namespace
+
+void CreateLoadingWindow(int32_t maxPosition) {
+    const IDisplayControl& d = *GameWindow.DXDisplay;
+    CreateGUIObject(KindWindow, "LOADING", d.Width() / 2 - 300, d.Height() / 2 - 40, "STARTING A NEW GAME",
+                    "", "", "", true, 600, 80);
+    // No corner button: the window goes only when the caller clears the GUI.
+    SetGUIState("LOADING", -1);
+    CreateGUIObject(KindProgressBar, "PROGE", 20, 40, "", "", "LOADING", "", false, 560, 90);
+    SetGUIShowText("PROGE", true);
+    SetGUIMin("PROGE", 0);
+    SetGUIMax("PROGE", maxPosition);
+    SetGUIPosition("PROGE", 0);
+}
+
+void ShowProgressStep(int32_t position) {
+    IDisplayControl& d = *GameWindow.DXDisplay;
+    SetGUIPosition("PROGE", position);
+    d.FillBackBuffer(0);
+    ProcessGUI();
+    d.Flip();
+}
 
 void StartNewGame(bool showProgress) {
     const TGameSetup& gs = GameSetup;
     if (showProgress) ClearGUI();
     ClearMissionInfo();
     if (showProgress) {
-        FillBackBufferBlack();
+        GameWindow.DXDisplay->FillBackBuffer(0);
         CreateLoadingWindow(CheckedAdd(gs.StartAliens, 7));
     }
     ClearMessages(false);
     CurrentPlanet = 0;
     SetStarAngle(0.0);
     PlayerShip = 0;
-    SetSpaceMapCameraWanted(1200, 2400, 0, 1200, 0, 1200);
+    // Only the wanted points: the map camera glides there from where it stands.
+    SpaceMapCamera.WantedEyeX = 1200;
+    SpaceMapCamera.WantedEyeY = 2400;
+    SpaceMapCamera.WantedEyeZ = 0;
+    SpaceMapCamera.WantedTargetX = 1200;
+    SpaceMapCamera.WantedTargetY = 0;
+    SpaceMapCamera.WantedTargetZ = SpaceMapCamera.WantedEyeZ + 1200;
     ResetMainWindowForNewGame();
     SetRadarUpdatePlanet(0);
     ParticleSerial = 0;
@@ -130,7 +177,7 @@ void StartNewGame(bool showProgress) {
     GameEndState.VictoryAngle = 0;
     GameEndState.VictoryMark = 0;
     GameEndState.Defeat = 0;
-    LoadWorld(GetDataFolder());
+    LoadWorld(GameWindow.DataFolder);
     ClearRadarUpdates();
 
     for (TPlanet& p : Planets)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 namespace kv {
 
@@ -7,5 +8,12 @@ namespace kv {
 // bases; ends in the space map. With showProgress a LOADING window shows each step (the caller
 // clears the GUI afterwards). A missing or short world file raises GameError.
 void StartNewGame(bool showProgress);
+
+// The modal "LOADING" window, centred on the display, with its "PROGE" bar running from 0 to
+// maxPosition and standing at 0.
+void CreateLoadingWindow(int32_t maxPosition);
+// One frame while the set-up blocks the loop: "PROGE" at position, the back buffer black, the GUI
+// drawn, the frame shown.
+void ShowProgressStep(int32_t position);
 
 } // namespace kv

@@ -1,10 +1,11 @@
 #include "world/pending_seams.h"
 
+#include "shell/game_window.h"
+
 namespace kv {
 
 namespace pending {
 TSeamLog Log;
-std::string DataFolder = "System/Data/";
 } // namespace pending
 
 namespace {
@@ -19,37 +20,8 @@ void QueuePlanetMapCell(i32 planet, i32 cellX, i32 cellZ) {
 void EmitShipExhaust(i32 ship) {
     pending::Log.Exhausts.push_back(ship);
 }
-void ShowProgressStep(i32 position) {
-    Note("ShowProgressStep");
-    pending::Log.ProgressSteps.push_back(position);
-}
-
-void ClearMissionInfo() {
-    Note("ClearMissionInfo");
-}
-void AddMissionBriefing() {
-    Note("AddMissionBriefing");
-}
-
-void CreateLoadingWindow(i32) {
-    Note("CreateLoadingWindow");
-}
-
-const std::string& GetDataFolder() {
-    return pending::DataFolder;
-}
-void FillBackBufferBlack() {
-    Note("FillBackBufferBlack");
-}
-void ResetMainWindowForNewGame() {
-    Note("ResetMainWindowForNewGame");
-}
-
 void SetStarAngle(f64) {
     Note("SetStarAngle");
-}
-void SetSpaceMapCameraWanted(f64, f64, f64, f64, f64, f64) {
-    Note("SetSpaceMapCameraWanted");
 }
 void SetRadarUpdatePlanet(i32) {
     Note("SetRadarUpdatePlanet");
@@ -62,6 +34,7 @@ void UpdatePlanetOrbits() {
 }
 void LeaveToSpaceMap() {
     Note("LeaveToSpaceMap");
+    GameWindow.GameState = 3;
 }
 
 void SeedContamination(i32 planet, i32 amount) {

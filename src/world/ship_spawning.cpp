@@ -6,6 +6,7 @@
 #include "core/random.h"
 #include "render/camera.h"
 #include "render/shadows.h"
+#include "shell/new_game.h"
 #include "world/ground_height.h"
 #include "world/pending_seams.h"
 #include "world/target_cells.h"

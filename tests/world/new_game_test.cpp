@@ -12,9 +12,13 @@
 #include <cstring>
 
 #include "core/random.h"
+#include "render/camera.h"
+#include "screens/mission_info.h"
+#include "shell/game_window.h"
 #include "shell/new_game.h"
 #include "support/paths.h"
 #include "world/ground_height.h"
+#include "world/progress_display.h"
 #include "world/test_world.h"
 
 using namespace kv;
@@ -29,7 +33,9 @@ class NewGame : public ::testing::Test {
         plat::SetDevice(&recorder);
         if (SystemGFX.Count() == 0) SystemGFX.LoadFromFile(kvtest::SystemDir() + "/GFX/SystemGFX.dat");
         kvtest::ResetWorldState();
-        pending::DataFolder = kvtest::SystemDir() + "/Data/";
+        ResetGameWindow();
+        ClearGUI();
+        GameWindow.DataFolder = kvtest::SystemDir() + "/Data/";
         TGameSetup& gs = GameSetup;
         gs.PlanetCount = 4;
         gs.StartAliens = 20;
@@ -82,10 +88,53 @@ TEST_F(NewGame, EndsInTheSpaceMapWithEveryShipListedOnce) {
     AliensCaptured = 4;
     Ships.assign(40, TShip{});
     AddShipToLocator(39, 4, 10, 10);
+    TGameWindow& w = GameWindow;
+    w.GameState = 2;
+    w.SpaceMapPointer = {40, 50};
+    w.SpaceMapSelection = {2, 5, 1, 1};
+    w.SpaceMapSelectionActive = 1;
+    w.EndButtonArmed = w.LaunchButtonArmed = w.CraftButtonArmed = w.BackButtonArmed = 1;
+    w.RotateButtonArmed = w.EnterButtonArmed = w.ShipConfigButtonArmed = 1;
+    PlanetCheck = {3, 5};
+    const f64 oldCamera[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    std::memcpy(&SpaceMapCamera, oldCamera, sizeof oldCamera);
+    MissionInfo.NewInfo = 1;
+    MissionInfo.ScrollPos = 30;
+    MissionInfo.RowCount = 40;
+    MissionInfo.Rows[0] = "Old text";
+    MissionInfo.Rows[500] = "Last row";
+    MissionInfo.RowNew[0] = 1;
     SetRandSeed(7);
-    ClearGUI();
     CreateGUIObject(0, "OPTIONSWINDOW", 0, 0, "OPTIONS", "", "", "", false, 100, 100);
+    kvtest::ProgressDisplay display;
     StartNewGame(false);
+    EXPECT_EQ(w.GameState, 3);
+    EXPECT_TRUE(Called("LeaveToSpaceMap"));
+    // The main window starts over: pointer, selection, buttons and the planet check.
+    EXPECT_EQ(w.SpaceMapPointer.X, 0.0);
+    EXPECT_EQ(w.SpaceMapPointer.Z, 0.0);
+    EXPECT_EQ(w.SpaceMapSelection.Planet, -1);
+    EXPECT_EQ(w.SpaceMapSelection.Ship, -1);
+    EXPECT_EQ(w.SpaceMapSelection.MissilePlanet, -1);
+    EXPECT_EQ(w.SpaceMapSelection.MissileSlot, -1);
+    EXPECT_EQ(w.SpaceMapSelectionActive, 0);
+    EXPECT_EQ(w.EndButtonArmed + w.LaunchButtonArmed + w.CraftButtonArmed + w.BackButtonArmed +
+                  w.RotateButtonArmed + w.EnterButtonArmed + w.ShipConfigButtonArmed,
+              0);
+    EXPECT_EQ(PlanetCheck.Planet, 0);
+    EXPECT_EQ(PlanetCheck.Countdown, 300);
+    // The map camera is sent over the home star; where it stands now is kept.
+    const f64 wanted[6] = {1200, 2400, 0, 1200, 0, 1200};
+    EXPECT_EQ(std::memcmp(&SpaceMapCamera, wanted, sizeof wanted), 0);
+    EXPECT_EQ(std::memcmp(&SpaceMapCamera.EyeX, oldCamera + 6, 6 * sizeof(f64)), 0);
+    // The mission info is emptied; the new-row marks stay.
+    EXPECT_EQ(MissionInfo.NewInfo, 0);
+    EXPECT_EQ(MissionInfo.ScrollPos, 0);
+    EXPECT_EQ(MissionInfo.RowCount, 0);
+    EXPECT_EQ(MissionInfo.Rows[0].len, 0);
+    EXPECT_EQ(MissionInfo.Rows[0].ch[0], 0);
+    EXPECT_EQ(MissionInfo.Rows[500].len, 0);
+    EXPECT_EQ(MissionInfo.RowNew[0], 1);
     EXPECT_EQ(CurrentPlanet, 0);
     EXPECT_EQ(PlayerShip, 0);
     EXPECT_EQ(GameEndState.Victory, 0);
@@ -95,14 +144,12 @@ TEST_F(NewGame, EndsInTheSpaceMapWithEveryShipListedOnce) {
     EXPECT_EQ(AlienCounts.AliensAtHome, 25);
     EXPECT_EQ(AlienCounts.AliensAway, 0);
     EXPECT_EQ(AlienCounts.LaunchTimer, 0);
-    EXPECT_TRUE(Called("LeaveToSpaceMap"));
     EXPECT_EQ(InputState.Captured, 1);
-    EXPECT_TRUE(Called("AddMissionBriefing"));
-    // Without progress no GUI object is made or cleared and no frame is shown.
+    // Without progress no GUI object is made or cleared and nothing reaches the display.
     EXPECT_TRUE(GUIObjectExists("OPTIONSWINDOW"));
-    EXPECT_FALSE(Called("CreateLoadingWindow"));
-    EXPECT_FALSE(Called("FillBackBufferBlack"));
-    EXPECT_TRUE(pending::Log.ProgressSteps.empty());
+    EXPECT_FALSE(GUIObjectExists("LOADING"));
+    EXPECT_FALSE(GUIObjectExists("PROGE"));
+    EXPECT_TRUE(display.Events.empty());
 
     // The population: 2 crafts on each home planet, one on the alien world, 20 destroyers and
     // 5 drones or infiltrators, all with their starting values.
@@ -278,19 +325,62 @@ TEST_F(NewGame, TheAlienCityAndItsPowerUnits) {
     EXPECT_EQ(std::memcmp(&first, &Ships.back(), sizeof(TShip)), 0);
 }
 
-TEST_F(NewGame, ProgressFrames) {
+TEST_F(NewGame, ProgressWindowAndFrames) {
     GameSetup.StartAliens = 3;
     GameSetup.HomeDefenders = 4;
-    CreateGUIObject(0, "OPTIONSWINDOW", 0, 0, "OPTIONS", "", "", "", false, 100, 100);
-    StartNewGame(true);
-    EXPECT_FALSE(GUIObjectExists("OPTIONSWINDOW"));
-    EXPECT_TRUE(Called("CreateLoadingWindow"));
-    EXPECT_TRUE(Called("FillBackBufferBlack"));
-    // First step, one per planet, one per alien (passing the maximum of 3 + 7), the last.
-    EXPECT_EQ(pending::Log.ProgressSteps, (std::vector<i32>{1, 2, 3, 4, 5, 6, 6, 7, 8, 9, 10, 11, 12, 10}));
+    struct Case {
+        i32 width, height, left, top;
+    } cases[] = {{1024, 768, 212, 344}, {800, 600, 100, 260}, {1025, 769, 212, 344}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.width << " x " << k.height);
+        ClearGUI();
+        CreateGUIObject(0, "OPTIONSWINDOW", 0, 0, "OPTIONS", "", "", "", false, 100, 100);
+        kvtest::ProgressDisplay display(k.width, k.height);
+        StartNewGame(true);
+        // The GUI was cleared and the progress window is still open for the caller to clear.
+        EXPECT_FALSE(GUIObjectExists("OPTIONSWINDOW"));
+        ASSERT_EQ(GUIObjects.size(), 2u);
+        const TGUIObject& win = GUIObjects[0];
+        EXPECT_EQ(win.Name.View(), "LOADING");
+        EXPECT_EQ(win.Kind, KindWindow);
+        EXPECT_EQ(win.Caption.View(), "STARTING A NEW GAME");
+        EXPECT_EQ(win.Modal, 1);
+        EXPECT_EQ(win.X, k.left);
+        EXPECT_EQ(win.Y, k.top);
+        EXPECT_EQ(win.Width, 600);
+        EXPECT_EQ(win.Height, 80);
+        EXPECT_EQ(win.PartStates[0], -1);
+        const TGUIObject& bar = GUIObjects[1];
+        EXPECT_EQ(bar.Name.View(), "PROGE");
+        EXPECT_EQ(bar.Kind, KindProgressBar);
+        EXPECT_EQ(bar.Parent.View(), "LOADING");
+        // (20, 40) inside the window.
+        EXPECT_EQ(bar.X, k.left + 20);
+        EXPECT_EQ(bar.Y, k.top + 40);
+        EXPECT_EQ(bar.Width, 560);
+        EXPECT_EQ(bar.Height, 90);
+        EXPECT_EQ(bar.ShowText, 1);
+        EXPECT_EQ(bar.Min, 0);
+        EXPECT_EQ(bar.Max, 3 + 7);
+
+        // First step, one per planet, one per alien (passing the maximum of 3 + 7), the last; each
+        // frame shows the bar where its step set it, the fill clamped to the maximum.
+        const i32 positions[] = {1, 2, 3, 4, 5, 6, 6, 7, 8, 9, 10, 11, 12, 10};
+        std::vector<kvtest::ProgressFrame> expected;
+        for (i32 p : positions)
+            expected.push_back({p, std::min(p, 10) * (560 - 4) / 10});
+        EXPECT_EQ(display.Frames, expected);
+        // The back buffer is blacked once before the first frame, then before every frame.
+        std::vector<std::string> events{"Fill(000000)"};
+        for (std::size_t n = 0; n < expected.size(); ++n) {
+            events.push_back("Fill(000000)");
+            events.push_back("Flip");
+        }
+        EXPECT_EQ(display.Events, events);
+    }
 }
 
 TEST_F(NewGame, AMissingWorldFileFails) {
-    pending::DataFolder = kvtest::MakeTempDir("new_game_noworld");
+    GameWindow.DataFolder = kvtest::MakeTempDir("new_game_noworld");
     EXPECT_THROW(StartNewGame(false), GameError);
 }

@@ -2,14 +2,19 @@
 
 #include "screens/game_setup.h"
 
+#include "gui/gui_objects.h"
+#include "gui/picture_collection.h"
 #include "render/camera.h"
+#include "shell/new_game.h"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "core/random.h"
+#include "support/paths.h"
 #include "world/ground_height.h"
+#include "world/progress_display.h"
 #include "world/test_world.h"
 
 using namespace kv;
@@ -209,6 +214,8 @@ TEST_F(Ships_, CountingAliens) {
 }
 
 TEST_F(Ships_, StartingPopulation) {
+    // Each alien shows a frame of the progress window: the GUI draws it with the built pictures.
+    if (SystemGFX.Count() == 0) SystemGFX.LoadFromFile(kvtest::SystemDir() + "/GFX/SystemGFX.dat");
     struct Case {
         i32 startAliens, homeDefenders, alienSpeed, crafts;
         bool inGame[4];
@@ -221,7 +228,9 @@ TEST_F(Ships_, StartingPopulation) {
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.startAliens << " aliens at speed " << k.alienSpeed);
         ResetShips();
-        pending::Log = {};
+        ClearGUI();
+        CreateLoadingWindow(1000);
+        kvtest::ProgressDisplay display;
         GameSetup.StartAliens = k.startAliens;
         GameSetup.HomeDefenders = k.homeDefenders;
         GameSetup.AlienSpeed = k.alienSpeed;
@@ -254,16 +263,17 @@ TEST_F(Ships_, StartingPopulation) {
                 EXPECT_TRUE(s.Kind == kKindDrone || s.Kind == kKindInfiltrator) << a;
             }
         }
-        ASSERT_EQ(pending::Log.ProgressSteps.size(),
-                  static_cast<std::size_t>(k.startAliens + k.homeDefenders));
-        for (std::size_t a = 0; a < pending::Log.ProgressSteps.size(); ++a)
-            EXPECT_EQ(pending::Log.ProgressSteps[a], static_cast<i32>(a) + 6);
+        // One frame per alien, the bar at 6, 7, ...
+        ASSERT_EQ(display.Frames.size(), static_cast<std::size_t>(k.startAliens + k.homeDefenders));
+        for (std::size_t a = 0; a < display.Frames.size(); ++a)
+            EXPECT_EQ(display.Frames[a].Position, static_cast<i32>(a) + 6);
     }
     // Without progress no frame is shown.
     ResetShips();
-    pending::Log = {};
+    kvtest::ProgressDisplay display;
     SpawnStartingShips(false);
-    EXPECT_TRUE(pending::Log.ProgressSteps.empty());
+    EXPECT_TRUE(display.Events.empty());
+    ClearGUI();
 }
 
 TEST_F(Ships_, AlienWorldEdgeCells) {
