@@ -164,7 +164,7 @@ void UpdateCameraTarget(i32 ship) {
     c.WantedTargetZ = s.Z;
 }
 
-void FocusSpaceMapCamera(const TSpaceMapSelectionView& sel, TCamera& cam) {
+void FocusSpaceMapCamera(const TSpaceMapSelection& sel, TCamera& cam) {
     f64 x = 0, z = 0;
     if (sel.Planet >= 0) {
         const TPlanet& p = PlanetAt(sel.Planet);

@@ -3,15 +3,9 @@
 
 #include "core/checked.h"
 #include "platform/device3d.h"
+#include "shell/game_window.h"
 
 namespace kv {
-
-// What the space map has selected: a planet, a ship or a defence missile (-1 for none).
-struct TSpaceMapSelectionView {
-    i32 Planet = -1;
-    i32 Ship = -1;
-    i32 MissilePlanet = -1, MissileSlot = -1;
-};
 
 // Wanted and current eye and target. Saved games hold it byte for byte (twelve little-endian f64).
 struct TCamera {
@@ -38,7 +32,7 @@ bool ComputeViewMatrices(f64 eyeX, f64 eyeY, f64 eyeZ, f64 atX, f64 atY, f64 atZ
                          f64 offset);
 plat::Mat4 ProjectionMatrix(f64 aspect);
 void UpdateCameraTarget(i32 ship);
-void FocusSpaceMapCamera(const TSpaceMapSelectionView& selection, TCamera& cam);
+void FocusSpaceMapCamera(const TSpaceMapSelection& selection, TCamera& cam);
 i32 GetCameraHeadingDegrees();
 f64 GetCameraHeadingRadians();
 

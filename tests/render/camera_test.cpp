@@ -248,7 +248,7 @@ TEST_F(CameraTest, SpaceMapFocusLaterMembersWin) {
     m.Z = 12;
     kv::DefenceMissiles[2][1].SpaceX = 5; // a neighbour slot, to catch a swapped index
     struct Case {
-        kv::TSpaceMapSelectionView sel;
+        kv::TSpaceMapSelection sel;
         double x, z;
     };
     const Case cases[] = {
@@ -270,7 +270,7 @@ TEST_F(CameraTest, SpaceMapFocusLaterMembersWin) {
         EXPECT_EQ(cam.WantedTargetZ, c.z);
     }
     // A selection that names no such record is an error, not a read past the lists.
-    const kv::TSpaceMapSelectionView bad[] = {
+    const kv::TSpaceMapSelection bad[] = {
         {5, -1, -1, -1}, {-1, 3, -1, -1}, {-1, -1, 4, 0}, {-1, -1, 0, 3}};
     for (const auto& sel : bad) {
         kv::TCamera cam{};
