@@ -25,13 +25,6 @@ class Fonts : public ::testing::Test {
     Canvas canvas{320, 200, 0x404040};
 };
 
-std::string TextOf(const std::vector<TPictureDraw>& draws) {
-    std::string s;
-    for (const TPictureDraw& d : draws)
-        s += static_cast<char>(d.Pattern);
-    return s;
-}
-
 } // namespace
 
 TEST_F(Fonts, GlyphsFollowTheAdvancesAndCentringMeasuresFontZero) {
