@@ -80,12 +80,13 @@ void DrawText(int32_t X, int32_t Y, std::string_view Text, int32_t FontNo) {
     const TDrawPath path = Settings.Hardware2D ? TDrawPath::Hardware : TDrawPath::Plain;
     TDrawBatch batch;
     for (unsigned char c : Text) {
+        // Upward text: each glyph sits in the box its advance opens above the pen, so glyphs of
+        // different heights neither overlap nor leave gaps.
+        if (FontNo == 4) Y -= rec.Advance[c].Y;
         DrawImagePath(Rect(X, Y, X + pic.PatternWidth, Y + pic.PatternHeight), image, c, path);
         if (FontNo == 5)
             Y += rec.Advance[c].Y;
-        else if (FontNo == 4)
-            Y -= rec.Advance[c].Y;
-        else
+        else if (FontNo != 4)
             X += rec.Advance[c].X;
     }
 }

@@ -37,7 +37,7 @@ class EditBox : public ::testing::Test {
         Box().Checked = 1;
         InputState.FocusedEdit = "NAME";
     }
-    static void Press(int32_t key) { KeyTable.Keys[key].Down = 1; }
+    static void Press(int32_t key) { KeyDown(key); }
     Canvas canvas{640, 480};
 };
 

@@ -25,13 +25,6 @@ class Fonts : public ::testing::Test {
     Canvas canvas{320, 200, 0x404040};
 };
 
-std::string TextOf(const std::vector<TPictureDraw>& draws) {
-    std::string s;
-    for (const TPictureDraw& d : draws)
-        s += static_cast<char>(d.Pattern);
-    return s;
-}
-
 } // namespace
 
 TEST_F(Fonts, GlyphsFollowTheAdvancesAndCentringMeasuresFontZero) {
@@ -57,13 +50,18 @@ TEST_F(Fonts, GlyphsFollowTheAdvancesAndCentringMeasuresFontZero) {
     DrawTextPlain(3, 4, "x");
     EXPECT_EQ(log.Draws.at(0).Image, 0);
 
-    // Vertical fonts move the pen down (5) or up (4).
+    // Vertical fonts move the pen down (5) or up (4); upward glyphs of different advances abut,
+    // each in the box its advance opens above the pen.
     log.Draws.clear();
     DrawText(10, 100, "ab", 5);
+    FontTable[4].Advance['a'].Y = 7;
+    FontTable[4].Advance['b'].Y = 3;
     DrawText(10, 100, "ab", 4);
     EXPECT_EQ(log.Draws.at(1).Rect.Top, 112);
     EXPECT_EQ(log.Draws.at(1).Rect.Left, 10);
-    EXPECT_EQ(log.Draws.at(3).Rect.Top, 88);
+    EXPECT_EQ(log.Draws.at(2).Rect.Top, 93);
+    EXPECT_EQ(log.Draws.at(3).Rect.Top, 90);
+    EXPECT_EQ(log.Draws.at(3).Rect.Left, 10);
 }
 
 TEST_F(Fonts, FitTextAndCountCharsThatFit) {

@@ -11,6 +11,7 @@
 #include "gui/gui_objects.h"
 #include "gui/picture_collection.h"
 #include "platform/truetype.h"
+#include "shell/game_window.h"
 #include "shell/input_state.h"
 #include "support/paths.h"
 
@@ -281,25 +282,19 @@ std::vector<TPictureDraw> DrawLog::WithoutText() const {
 }
 
 void MouseMove(int32_t x, int32_t y) {
-    InputState.MouseX = x;
-    InputState.MouseY = y;
+    GameWindow.DXDisplayMouseMove(x, y);
 }
 
 void MouseDown(int32_t x, int32_t y) {
-    InputState.PressX = x;
-    InputState.PressY = y;
-    InputState.LeftDown = 1;
-    if (InputState.HoverRegion != -1) InputState.PressedPart = HitRegions.at(InputState.HoverRegion).PartName;
+    GameWindow.DXDisplayMouseDown(TMouseButton::Left, x, y);
 }
 
-void MouseUp(int32_t, int32_t) {
-    InputState.PressX = -1;
-    InputState.PressY = -1;
-    InputState.LeftDown = 0;
-    InputState.PressedPart = "";
-    InputState.Released = 1;
-    InputState.DragPart = "";
-    InputState.HeldFrames = 0;
+void MouseUp(int32_t x, int32_t y) {
+    GameWindow.DXDisplayMouseUp(TMouseButton::Left, x, y);
+}
+
+void KeyDown(int32_t key) {
+    GameWindow.FormKeyDown(key);
 }
 
 void Frames(int n) {
@@ -309,6 +304,7 @@ void Frames(int n) {
 
 void ResetGuiWorld() {
     ResetGUIForTests();
+    ResetGameWindow();
     InitInputState();
     KeyTable = TKeyTable{};
     Settings = TSettings{};

@@ -53,10 +53,11 @@ class DrawLog {
     std::vector<kv::TPictureDraw> WithoutText() const;
 };
 
-// The window's mouse handlers, as they record the mouse for the GUI.
+// The main window's own input handlers, left button; they record the mouse and keys for the GUI.
 void MouseMove(int32_t x, int32_t y);
 void MouseDown(int32_t x, int32_t y);
 void MouseUp(int32_t x, int32_t y);
+void KeyDown(int32_t key);
 // Runs n GUI frames.
 void Frames(int n);
 

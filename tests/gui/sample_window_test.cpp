@@ -75,9 +75,10 @@ void DrawSampleFrame() {
     FillRect2D(Rect(0, 0, W, H), 0x203040);
     ProcessGUI();
     // The TrueType path, as both text settings would take it.
-    DrawTextTrueType(330, 400, "TrueType: Tahoma 8 pt", 0);
-    DrawTextTrueType(330, 416, "TrueType: Tahoma 10 pt", 2);
-    DrawTextTrueType(330, 434, "TrueType: font 6", 6);
+    // Beside the short lines of fonts 6 and 7, clear of the long ones of fonts 8 and 9.
+    DrawTextTrueType(340, 366, "TrueType: Tahoma 8 pt", 0);
+    DrawTextTrueType(340, 381, "TrueType: Tahoma 10 pt", 2);
+    DrawTextTrueType(340, 398, "TrueType: font 6", 6);
     DrawTarget().Flush();
 }
 
