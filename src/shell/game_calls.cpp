@@ -1,5 +1,6 @@
 #include "shell/game_calls.h"
 
+#include "core/game_error.h"
 #include "core/random.h"
 #include "files/release_check.h"
 #include "files/text_render_check.h"
@@ -148,6 +149,10 @@ std::string TGameCalls::GetKeyName(int32_t key) {
 }
 void TGameCalls::LoadPictureCollection(const std::string& path) {
     kv::SystemGFX.LoadFromFile(path);
+    // The game draws every picture up to the last by number: a shorter collection is damaged.
+    if (kv::SystemGFX.Count() < kPictureCount)
+        throw GameError("Damaged picture file " + path + ": " + std::to_string(kv::SystemGFX.Count()) +
+                        " pictures, " + std::to_string(kPictureCount) + " needed");
 }
 void TGameCalls::LoadSystemFonts() {
     kv::LoadSystemFonts(GameWindow.DataFolder);

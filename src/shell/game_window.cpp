@@ -7,6 +7,7 @@
 #include "files/settings.h"
 #include "gui/picture_collection.h"
 #include "platform/display.h"
+#include "render/terrain.h"
 #include "screens/game_setup.h"
 #include "screens/mission_info.h"
 #include "shell/game_calls.h"
@@ -311,6 +312,7 @@ void TGameWindow::FormClose() {
     SystemTimer->SetEnabled(false);
     if (Settings.FullScreen == 0) SaveWindowPosition();
     Calls->FreeGraphics3D();
+    TerrainTiles.clear();
     DXDisplay->Finalize();
 }
 

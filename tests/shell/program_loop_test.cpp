@@ -7,6 +7,7 @@
 
 #include "core/record_file.h"
 #include "default_config_bytes.h"
+#include "files/settings.h"
 #include "gui/picture_collection.h"
 #include "platform/app.h"
 #include "shell/game_window.h"
@@ -61,6 +62,40 @@ TEST(ProgramLoop, MenuTicksThenAWindowCloseEndsWithExitCodeZero) {
     EXPECT_EQ(settings, kvtest::DefaultSettingsFile);
     EXPECT_EQ(keyboard, kvtest::DefaultKeyboardFile);
     EXPECT_FALSE(fs::exists(data + "window.dat")); // full screen by default
+}
+
+// Shift held as the program starts, through the platform's seam: recovery mode rewrites both files
+// with the defaults over valid ones, and window.dat is neither read nor rewritten.
+TEST(ProgramLoop, ShiftHeldAtStartUpRestoresTheDefaultFiles) {
+    kvtest::AppHarness::Options options;
+    options.exeFolder = FreshProgramFolder("program_loop_shift");
+    options.shift = 1;
+    const std::string data = options.exeFolder + "/System/Data/";
+    std::vector<uint8_t> settings = kvtest::DefaultSettingsFile;
+    settings[16] = 0; // windowed
+    std::vector<uint8_t> keyboard = kvtest::DefaultKeyboardFile;
+    keyboard[0] = 65;
+    const std::vector<uint8_t> window = {100, 0, 0, 0, 50, 0, 0, 0};
+    kv::WriteFileAtomic(data + "settings.dat", settings.data(), settings.size());
+    kv::WriteFileAtomic(data + "keyboard.dat", keyboard.data(), keyboard.size());
+    kv::WriteFileAtomic(data + "window.dat", window.data(), window.size());
+
+    kvtest::AppHarness app(options);
+    app.Start([] { return kv::ProgramEntry(); });
+    ASSERT_FALSE(app.Finished()) << (app.ErrorBoxes().empty() ? "" : app.ErrorBoxes().front());
+    EXPECT_EQ(kv::GameWindow.SettingsReset, 1);
+    EXPECT_EQ(kv::Settings.FullScreen, 1);
+    EXPECT_EQ(kv::GameWindow.KeyRotateAnticlockwise, 37);
+    app.CloseWindow();
+    EXPECT_EQ(app.Wait(), 0);
+
+    ASSERT_TRUE(kv::ReadWholeFile(data + "settings.dat", settings));
+    ASSERT_TRUE(kv::ReadWholeFile(data + "keyboard.dat", keyboard));
+    std::vector<uint8_t> windowAfter;
+    ASSERT_TRUE(kv::ReadWholeFile(data + "window.dat", windowAfter));
+    EXPECT_EQ(settings, kvtest::DefaultSettingsFile);
+    EXPECT_EQ(keyboard, kvtest::DefaultKeyboardFile);
+    EXPECT_EQ(windowAfter, window);
 }
 
 } // namespace

@@ -14,17 +14,18 @@ using kvtest::FakeGame;
 
 namespace {
 
-std::string ProgramFolderWithPictures(const std::string& name, bool withPictures) {
+// A program folder holding a collection of `pictures` placeholders (none: no file).
+std::string ProgramFolderWithPictures(const std::string& name, int pictures) {
     std::string root = kvtest::MakeTempDir(name);
     MakeDir(root + "System");
     MakeDir(root + "System/Data");
     MakeDir(root + "System/GFX");
-    if (withPictures) {
+    if (pictures > 0) {
         TPictureList list;
         TPicture p;
         p.Width = p.Height = p.PatternWidth = p.PatternHeight = 2;
         p.Pixels.assign(4, 0x123456);
-        list.Items.assign(220, p);
+        list.Items.assign(static_cast<std::size_t>(pictures), p);
         list.SaveToFile(root + "System/GFX/SystemGFX.dat");
     }
     return root;
@@ -43,7 +44,7 @@ struct RealDisplay : ::testing::Test {
 };
 
 TEST_F(RealDisplay, StartsDrawsTheMenuFillAndCloses) {
-    g.host.exeFolder = ProgramFolderWithPictures("real_display_run", true);
+    g.host.exeFolder = ProgramFolderWithPictures("real_display_run", 220);
     GameWindow.FormCreate();
     EXPECT_EQ(SystemGFX.Count(), 220);
     EXPECT_TRUE(FileExists(GameWindow.DataFolder + "settings.dat"));
@@ -75,15 +76,27 @@ TEST_F(RealDisplay, StartsDrawsTheMenuFillAndCloses) {
     EXPECT_TRUE(FileExists(GameWindow.DataFolder + "window.dat"));
 }
 
-TEST_F(RealDisplay, AMissingPictureCollectionNamesTheFile) {
-    g.host.exeFolder = ProgramFolderWithPictures("real_display_nogfx", false);
-    try {
-        GameWindow.FormCreate();
-        FAIL() << "start-up went on without its pictures";
-    } catch (const GameError& e) {
-        EXPECT_NE(std::string(e.what()).find("SystemGFX.dat"), std::string::npos) << e.what();
+TEST_F(RealDisplay, AMissingOrShortPictureCollectionNamesTheFile) {
+    // Pictures 0 to 219 are drawn by number: a collection without them all is damaged.
+    for (int pictures : {0, 219}) {
+        SCOPED_TRACE(pictures);
+        FakeGame game;
+        GameWindow.DXDisplay = &PlatformDisplay();
+        game.calls.realPictures = true;
+        game.host.exeFolder =
+            ProgramFolderWithPictures("real_display_nogfx" + std::to_string(pictures), pictures);
+        try {
+            GameWindow.FormCreate();
+            FAIL() << "start-up went on without its pictures";
+        } catch (const GameError& e) {
+            EXPECT_NE(std::string(e.what()).find(game.host.exeFolder + "System/GFX/SystemGFX.dat"),
+                      std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(game.log.back(),
+                  "LoadPictureCollection(" + game.host.exeFolder + "System/GFX/SystemGFX.dat)");
+        EXPECT_FALSE(game.timer.enabled);
     }
-    EXPECT_FALSE(g.timer.enabled);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/random.h"
 #include "core/record_file.h"
 #include "game_window_fakes.h"
+#include "render/terrain.h"
 #include "support/paths.h"
 
 using namespace kv;
@@ -233,9 +234,11 @@ TEST(FormClose, SavesThePositionOnlyWhenWindowed) {
         Settings.FullScreen = fullScreen;
         g.host.left = 123;
         g.host.top = -7;
+        TerrainTiles.assign(3, TTerrainTile{});
         g.log.clear();
         GameWindow.FormClose();
         EXPECT_EQ(g.log, (Log{"Timer(off)", "FreeGraphics3D", "Finalize"}));
+        EXPECT_TRUE(TerrainTiles.empty());
         std::vector<uint8_t> bytes;
         const bool written = ReadWholeFile(GameWindow.DataFolder + "window.dat", bytes);
         EXPECT_EQ(written, fullScreen == 0);
