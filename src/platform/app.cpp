@@ -1,8 +1,10 @@
 #include "platform/app.h"
 
 #include <SDL2/SDL.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <stdexcept>
 #include <unistd.h>
@@ -48,6 +50,11 @@ struct AppState {
     int shiftOverride = -1;
     std::string exeFolderOverride;
     Uint32 wakeUpEvent = 0;
+
+    // Events taken from SDL but not yet handed to the game, and the keys and buttons pressed
+    // since the last tick: a release waits until a tick has seen its press.
+    std::deque<SDL_Event> queue;
+    std::vector<int> downsSinceTick;
 };
 
 AppState& S() {
@@ -222,6 +229,33 @@ void Dispatch(const SDL_Event& e, const AppHandlers& h) {
     }
 }
 
+// A key (by virtual key) or mouse button the event presses or releases; 0 for other events.
+int InputIdOf(const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+        int vk = VirtualKeyFromSdl(e.key.keysym.scancode, e.key.keysym.sym);
+        return vk < 0 ? 0 : 1 + vk;
+    }
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) return 1000 + e.button.button;
+    return 0;
+}
+
+// Hands the queued events to the game in order. A release of a key or button pressed since the
+// last tick stops the queue until a tick has run, so a tap shorter than a tick is not lost.
+void DispatchQueued(const AppHandlers& h) {
+    AppState& s = S();
+    while (!s.quit && !s.queue.empty()) {
+        const SDL_Event e = s.queue.front();
+        const int id = InputIdOf(e);
+        const bool up = e.type == SDL_KEYUP || e.type == SDL_MOUSEBUTTONUP;
+        if (up && id != 0 && s.timer.Enabled && s.active &&
+            std::find(s.downsSinceTick.begin(), s.downsSinceTick.end(), id) != s.downsSinceTick.end())
+            return;
+        s.queue.pop_front();
+        if (!up && id != 0) s.downsSinceTick.push_back(id);
+        Dispatch(e, h);
+    }
+}
+
 void IdleStep() {
     if (S().virtualClock)
         ++S().virtualNow;
@@ -296,6 +330,8 @@ FrameTimer& Timer() {
 void RunLoop(const AppHandlers& h) {
     AppState& s = S();
     s.quit = false;
+    s.queue.clear();
+    s.downsSinceTick.clear();
     s.active = true;
     s.pendingActivation = false;
     Display& display = Display::Get();
@@ -312,15 +348,16 @@ void RunLoop(const AppHandlers& h) {
     Guarded(h.onActivate);
     while (!s.quit) {
         SDL_Event e;
-        while (!s.quit && SDL_PollEvent(&e))
-            Dispatch(e, h);
+        while (SDL_PollEvent(&e))
+            s.queue.push_back(e);
+        DispatchQueued(h);
         if (s.quit) break;
         if (s.pendingActivation) {
             s.pendingActivation = false;
             Guarded(h.onActivate);
             if (s.quit) break;
         }
-        if (s.loopHook) s.loopHook();
+        if (s.loopHook && s.queue.empty()) s.loopHook();
         if (s.quit) break;
         if (!s.active) {
             SDL_WaitEvent(nullptr);
@@ -332,6 +369,7 @@ void RunLoop(const AppHandlers& h) {
             s.lastTick = now;
             s.meter.Count(now);
             Guarded(h.onTimer);
+            s.downsSinceTick.clear();
             if (s.afterTickHook) s.afterTickHook();
         } else {
             IdleStep();

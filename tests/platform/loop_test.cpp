@@ -341,6 +341,33 @@ TEST(Input, MouseArrivesInBackBufferPixelsThroughTheLetterbox) {
     EXPECT_EQ(rec.Since(from), (Log{"move 10,20 rel 1,2", "press L 639,0", "release L 639,0"}));
 }
 
+TEST(Input, AReleaseWaitsUntilATickHasSeenItsPress) {
+    AppHarness app;
+    Recorder rec;
+    rec.logMoves = false;
+    rec.onTick = [&rec] { rec.log.push_back("tick"); };
+    app.Start(rec.Handlers());
+    app.RunTicks(1);
+    std::size_t from = rec.log.size();
+    // Taps shorter than one tick: each press is ticked before its release, the order kept.
+    app.KeyDown(84);
+    app.KeyUp(84);
+    app.MouseDown(MouseButton::Left, 5, 6);
+    app.MouseUp(MouseButton::Left, 5, 6);
+    app.Wheel(1);
+    app.Pump();
+    EXPECT_EQ(rec.Since(from),
+              (Log{"down 84", "tick", "up 84", "press L 5,6", "tick", "release L 5,6", "wheel 1"}));
+    // A release whose press a tick has already seen goes straight through, as does a lone key.
+    app.KeyDown(32);
+    app.RunTicks(1);
+    from = rec.log.size();
+    app.KeyUp(32);
+    app.KeyDown(65);
+    app.Pump();
+    EXPECT_EQ(rec.Since(from), (Log{"up 32", "down 65"}));
+}
+
 TEST(Errors, AnEscapedErrorShowsItsTextAndTheLoopGoesOn) {
     AppHarness app;
     Recorder rec;
