@@ -58,6 +58,7 @@ void BM_MainMenuTick(benchmark::State& state) {
         kv::GameWindow.SystemTimerTimer(0);
     plat::Display::Get().Finalize();
 }
-BENCHMARK(BM_MainMenuTick)->Unit(benchmark::kMillisecond);
+// Process CPU time: the software GL driver draws on threads of its own.
+BENCHMARK(BM_MainMenuTick)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
