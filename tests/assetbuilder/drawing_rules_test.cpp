@@ -70,10 +70,27 @@ TEST(Menu, TitleBandsMeetTheMenuFillAndFlyByIsSymmetric) {
 
 TEST(Pictures, KeyedPicturesLeaveTheirDrawnAreasFree) {
     const kv::TPictureList& l = Pictures();
-    // The combo arrow and the check boxes are drawn opaque: no key pixel may show.
-    for (int i : {19, 27})
-        for (uint32_t v : l.Item(i).Pixels)
-            ASSERT_NE(v, l.Item(i).TransparentColor) << "picture " << i;
+    // The check boxes are stretched over their whole box: no key pixel may show.
+    for (uint32_t v : l.Item(27).Pixels)
+        ASSERT_NE(v, l.Item(27).TransparentColor);
+    // The combo arrow sits 20 pixels into the bar's right end, in whichever of the four states the
+    // box is: around its triangle the bar shows through, and the triangle stands out dark on it.
+    const kv::TPicture& arrow = l.Item(19);
+    const kv::TPicture& bar = l.Item(12);
+    auto luma = [](uint32_t v) { return int((v >> 16) & 255) + int((v >> 8) & 255) + int(v & 255); };
+    int showsBar = 0;
+    for (int state = 0; state < 4; ++state)
+        for (int y = 0; y < arrow.Height; ++y)
+            for (int x = 0; x < arrow.Width; ++x) {
+                uint32_t v = arrow.Pixel(x, y);
+                if (v == arrow.TransparentColor) {
+                    ++showsBar;
+                    continue;
+                }
+                uint32_t under = bar.Pixel(2 * bar.PatternWidth + 20 + x, state * bar.PatternHeight + 8 + y);
+                EXPECT_GT(luma(under) - luma(v), 240) << "arrow at " << x << "," << y << " state " << state;
+            }
+    EXPECT_GT(showsBar, 0);
     // Slot frames are drawn over the slot's texts: only their outline may cover.
     for (int i : {168, 169})
         EXPECT_EQ(l.Item(i).Pixel(220, 39), l.Item(i).TransparentColor) << i;

@@ -324,13 +324,12 @@ bool MakeSkin(int index, kv::TPicture& out) {
         out = ToPicture(ColumnOf(BarSkin(), 48, (index - 13) * 21, 21), s);
         return true;
     case 19: {
-        // Drawn opaque at 12 pixels from the right end and 8 down, so it carries that patch of
-        // the normal bar as its background.
-        Canvas bar = BarSkin(), c(8, 6);
-        for (int y = 0; y < 6; ++y)
-            for (int x = 0; x < 8; ++x)
-                c.At(x, y) = bar.At(64 + 20 + x, 8 + y);
-        FillShape(c, Polygon({{0.5f, 0.5f}, {7.5f, 0.5f}, {4.f, 5.5f}}), RGB(34, 40, 56));
+        // Keyed around the triangle, so it sits on the bar of whatever state the box is in. The
+        // edges lie on whole pixels: a half-covered rim would read as a grey bar above it.
+        Canvas c(8, 6);
+        for (int y = 0; y < 4; ++y)
+            for (int x = y; x < 8 - y; ++x)
+                c.Set(x, y + 1, RGB(34, 40, 56));
         out = ToPicture(c, s);
         return true;
     }
