@@ -65,6 +65,13 @@ TEST(Menu, TitleBandsMeetTheMenuFillAndFlyByIsSymmetric) {
                 if (keyA != keyB) ++differing;
             }
         EXPECT_LE(differing, p.Width * p.Height / 100) << "fly-by " << i << " is not symmetric";
+        // Nothing of the craft or its plumes is cut off by the picture's edge.
+        for (int x = 0; x < p.Width; ++x)
+            for (int y : {0, p.Height - 1})
+                ASSERT_EQ(p.Pixel(x, y), p.TransparentColor) << "fly-by " << i << " cut at " << x << "," << y;
+        for (int y = 0; y < p.Height; ++y)
+            for (int x : {0, p.Width - 1})
+                ASSERT_EQ(p.Pixel(x, y), p.TransparentColor) << "fly-by " << i << " cut at " << x << "," << y;
     }
 }
 
