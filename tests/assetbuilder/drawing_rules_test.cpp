@@ -49,6 +49,17 @@ TEST(Skin, FillersAreCutFromTheTilesTheyContinue) {
     }
 }
 
+// Under the corner button, in each of its states, the title row ends in the same accent and inner
+// line as the top edge it continues: a window shows one unbroken line beneath its title.
+TEST(Skin, TitleRowLinesRunUnbrokenUnderTheCornerButton) {
+    const kv::TPicture& frame = Pictures().Item(6);
+    for (int pair = 0; pair < 4; ++pair)
+        for (int line : {22, 23})
+            for (int x = 64; x < 127; ++x)
+                ASSERT_EQ(frame.Pixel(x, 24 * pair + line), frame.Pixel(40, 24 + line))
+                    << "corner button pair " << pair << " row " << line << " x " << x;
+}
+
 TEST(Menu, TitleBandsMeetTheMenuFillAndFlyByIsSymmetric) {
     const kv::TPictureList& l = Pictures();
     for (int i = 156; i <= 160; ++i)

@@ -21,7 +21,7 @@ constexpr Rgb kTitleBottom = {20, 32, 60};
 // The window frame laid out as it is drawn for a window exactly 128 x 144: title row of pattern
 // 4, 5 and the corner-button pair, the sides of patterns 16 and 19, the bottom of 20, 21 and 23.
 // Each state of the corner button gets its own pair row.
-void DrawTitleRow(Canvas& c, int y0, int buttonState) {
+void DrawTitleRowOn(Canvas& c, int y0, int buttonState) {
     // The row: outline, bevel, title gradient, cyan accent, inner line.
     Shape outer = RoundRect(0, float(y0), 128, float(y0 + 40), 5);
     Shape inner = RoundRect(1, float(y0 + 1), 127, float(y0 + 40), 4);
@@ -65,6 +65,16 @@ void DrawTitleRow(Canvas& c, int y0, int buttonState) {
         c.Blend(int(fx0), y, rim[buttonState], 0.8f);
         c.Blend(int(fx1) - 1, y, buttonState == 2 ? rim[0] : kFrameDark, 0.6f);
     }
+}
+
+// The button's face reaches above its row (its top is rounded away there), so each row is drawn on
+// its own canvas: a face must not spill into the bottom of the row above.
+void DrawTitleRow(Canvas& c, int y0, int buttonState) {
+    Canvas row(c.W, 24);
+    DrawTitleRowOn(row, 0, buttonState);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < c.W; ++x)
+            c.At(x, y0 + y) = row.At(x, y);
 }
 
 Canvas WindowFrame() {
