@@ -60,6 +60,28 @@ TEST(Skin, TitleRowLinesRunUnbrokenUnderTheCornerButton) {
                     << "corner button pair " << pair << " row " << line << " x " << x;
 }
 
+// The dark outline closes the frame round its bottom corners: seen from outside, every column and
+// row of the corner tiles starts with it, and no lighter ring of a side pokes through.
+TEST(Skin, OutlineWrapsTheBottomCorners) {
+    const kv::TPicture& frame = Pictures().Item(6);
+    const uint32_t outline = frame.Pixel(64, 143), key = frame.TransparentColor;
+    auto firstDrawn = [&](int x, int y, int dx, int dy) {
+        while (frame.Pixel(x, y) == key) {
+            x += dx;
+            y += dy;
+        }
+        return frame.Pixel(x, y);
+    };
+    for (int i = 0; i < 32; ++i) {
+        EXPECT_EQ(firstDrawn(i, 143, 0, -1), outline) << "bottom-left column " << i;
+        EXPECT_EQ(firstDrawn(96 + i, 143, 0, -1), outline) << "bottom-right column " << i;
+    }
+    for (int y = 120; y < 144; ++y) {
+        EXPECT_EQ(firstDrawn(0, y, 1, 0), outline) << "left end of row " << y;
+        EXPECT_EQ(firstDrawn(127, y, -1, 0), outline) << "right end of row " << y;
+    }
+}
+
 TEST(Menu, TitleBandsMeetTheMenuFillAndFlyByIsSymmetric) {
     const kv::TPictureList& l = Pictures();
     for (int i = 156; i <= 160; ++i)

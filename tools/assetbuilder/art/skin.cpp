@@ -109,8 +109,10 @@ Canvas WindowFrame() {
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 128; ++x) {
             Rgb b = bottomBorder(y);
-            if (x < 7 && x <= y) b = leftBorder(x); // mitred corners
-            if (x > 121 && 127 - x <= y) b = rightBorder(127 - x);
+            // Mitred corners: the diagonal runs out from the inner corner, so each ring of a side
+            // turns into the same ring of the bottom and none pokes through the outline.
+            if (x < 7 && 6 - x >= y) b = leftBorder(x);
+            if (x > 121 && x - 122 >= y) b = rightBorder(x - 122);
             c.Set(x, 136 + y, b);
         }
     // Rounded bottom corners.
