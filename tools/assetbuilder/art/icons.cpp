@@ -292,11 +292,27 @@ Canvas AlienIcon(bool dim) {
     return c;
 }
 
+// Nine pixels leave no room for antialiased strokes: the ring and its cross are set pixel by
+// pixel, on black so they stand out on every map colour.
 Canvas DownedAlien() {
+    static const char* const kRows[9] = {"..kkkkk..", ".koooook.", "koxkkkxok", "kokxkxkok", "kokkxkkok",
+                                         "kokxkxkok", "koxkkkxok", ".koooook.", "..kkkkk.."};
     Canvas c(9, 9);
-    FillShape(c, Ring(4.5f, 4.5f, 3.4f, 1.0f), RGB(255, 140, 30));
-    FillShape(c, Capsule(3, 3, 6, 6, 0.5f), RGB(255, 200, 120));
-    FillShape(c, Capsule(6, 3, 3, 6, 0.5f), RGB(255, 200, 120));
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x)
+            switch (kRows[y][x]) {
+            case 'k':
+                c.Set(x, y, RGB(0, 0, 0));
+                break;
+            case 'o':
+                c.Set(x, y, RGB(255, 140, 30));
+                break;
+            case 'x':
+                c.Set(x, y, RGB(255, 210, 130));
+                break;
+            default:
+                break;
+            }
     return c;
 }
 
