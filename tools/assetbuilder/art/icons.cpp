@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "art/recipes.h"
 
@@ -336,7 +337,17 @@ Canvas Objective(bool second) {
             c.Set(7, 5 + k, y), c.Set(7, 8 + k, y), c.Set(5 + k, 7, y), c.Set(8 + k, 7, y);
         c.Set(7, 7, pal::White);
     }
-    return c;
+    // A black edge keeps the thin yellow strokes visible on the pad and sand colours of the map.
+    Canvas edged = c;
+    for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < 15; ++x) {
+            if (c.At(x, y).a > 0) continue;
+            bool next = false;
+            for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
+                next = next || (c.Inside(x + dx, y + dy) && c.At(x + dx, y + dy).a > 0);
+            if (next) edged.Set(x, y, RGB(0, 0, 0));
+        }
+    return edged;
 }
 
 // ---- save-slot frames ------------------------------------------------------------------------
