@@ -49,6 +49,39 @@ TEST(Skin, FillersAreCutFromTheTilesTheyContinue) {
     }
 }
 
+// Under the corner button, in each of its states, the title row ends in the same accent and inner
+// line as the top edge it continues: a window shows one unbroken line beneath its title.
+TEST(Skin, TitleRowLinesRunUnbrokenUnderTheCornerButton) {
+    const kv::TPicture& frame = Pictures().Item(6);
+    for (int pair = 0; pair < 4; ++pair)
+        for (int line : {22, 23})
+            for (int x = 64; x < 127; ++x)
+                ASSERT_EQ(frame.Pixel(x, 24 * pair + line), frame.Pixel(40, 24 + line))
+                    << "corner button pair " << pair << " row " << line << " x " << x;
+}
+
+// The dark outline closes the frame round its bottom corners: seen from outside, every column and
+// row of the corner tiles starts with it, and no lighter ring of a side pokes through.
+TEST(Skin, OutlineWrapsTheBottomCorners) {
+    const kv::TPicture& frame = Pictures().Item(6);
+    const uint32_t outline = frame.Pixel(64, 143), key = frame.TransparentColor;
+    auto firstDrawn = [&](int x, int y, int dx, int dy) {
+        while (frame.Pixel(x, y) == key) {
+            x += dx;
+            y += dy;
+        }
+        return frame.Pixel(x, y);
+    };
+    for (int i = 0; i < 32; ++i) {
+        EXPECT_EQ(firstDrawn(i, 143, 0, -1), outline) << "bottom-left column " << i;
+        EXPECT_EQ(firstDrawn(96 + i, 143, 0, -1), outline) << "bottom-right column " << i;
+    }
+    for (int y = 120; y < 144; ++y) {
+        EXPECT_EQ(firstDrawn(0, y, 1, 0), outline) << "left end of row " << y;
+        EXPECT_EQ(firstDrawn(127, y, -1, 0), outline) << "right end of row " << y;
+    }
+}
+
 TEST(Menu, TitleBandsMeetTheMenuFillAndFlyByIsSymmetric) {
     const kv::TPictureList& l = Pictures();
     for (int i = 156; i <= 160; ++i)
@@ -65,15 +98,39 @@ TEST(Menu, TitleBandsMeetTheMenuFillAndFlyByIsSymmetric) {
                 if (keyA != keyB) ++differing;
             }
         EXPECT_LE(differing, p.Width * p.Height / 100) << "fly-by " << i << " is not symmetric";
+        // Nothing of the craft or its plumes is cut off by the picture's edge.
+        for (int x = 0; x < p.Width; ++x)
+            for (int y : {0, p.Height - 1})
+                ASSERT_EQ(p.Pixel(x, y), p.TransparentColor) << "fly-by " << i << " cut at " << x << "," << y;
+        for (int y = 0; y < p.Height; ++y)
+            for (int x : {0, p.Width - 1})
+                ASSERT_EQ(p.Pixel(x, y), p.TransparentColor) << "fly-by " << i << " cut at " << x << "," << y;
     }
 }
 
 TEST(Pictures, KeyedPicturesLeaveTheirDrawnAreasFree) {
     const kv::TPictureList& l = Pictures();
-    // The combo arrow and the check boxes are drawn opaque: no key pixel may show.
-    for (int i : {19, 27})
-        for (uint32_t v : l.Item(i).Pixels)
-            ASSERT_NE(v, l.Item(i).TransparentColor) << "picture " << i;
+    // The check boxes are stretched over their whole box: no key pixel may show.
+    for (uint32_t v : l.Item(27).Pixels)
+        ASSERT_NE(v, l.Item(27).TransparentColor);
+    // The combo arrow sits 20 pixels into the bar's right end, in whichever of the four states the
+    // box is: around its triangle the bar shows through, and the triangle stands out dark on it.
+    const kv::TPicture& arrow = l.Item(19);
+    const kv::TPicture& bar = l.Item(12);
+    auto luma = [](uint32_t v) { return int((v >> 16) & 255) + int((v >> 8) & 255) + int(v & 255); };
+    int showsBar = 0;
+    for (int state = 0; state < 4; ++state)
+        for (int y = 0; y < arrow.Height; ++y)
+            for (int x = 0; x < arrow.Width; ++x) {
+                uint32_t v = arrow.Pixel(x, y);
+                if (v == arrow.TransparentColor) {
+                    ++showsBar;
+                    continue;
+                }
+                uint32_t under = bar.Pixel(2 * bar.PatternWidth + 20 + x, state * bar.PatternHeight + 8 + y);
+                EXPECT_GT(luma(under) - luma(v), 240) << "arrow at " << x << "," << y << " state " << state;
+            }
+    EXPECT_GT(showsBar, 0);
     // Slot frames are drawn over the slot's texts: only their outline may cover.
     for (int i : {168, 169})
         EXPECT_EQ(l.Item(i).Pixel(220, 39), l.Item(i).TransparentColor) << i;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -126,6 +127,28 @@ TEST(BuiltFonts, NoGlyphIsCutByItsCell) {
                         ASSERT_EQ(v, 0u) << "font " << n << " code " << c << " at " << x << "," << y;
                     }
                 }
+        }
+    }
+}
+
+// Round capitals leave the top-left corner of their ink open; a squared S reads as a 5 in every
+// caption and title of the small fonts.
+TEST(BuiltFonts, RoundCapitalsKeepTheirCorners) {
+    const LoadedFonts& f = Fonts();
+    const std::pair<int, uint32_t> fonts[] = {{0, 0xFFFFFF}, {6, 0x222222}, {7, 0x666666}};
+    for (auto [font, colour] : fonts) {
+        const kv::TPicture& p = f.Pictures.Item(kFontPictures[font]);
+        for (int c : {'C', 'G', 'O', 'S'}) {
+            int x0 = (c % 16) * p.PatternWidth, y0 = (c / 16) * p.PatternHeight;
+            int left = p.PatternWidth, top = p.PatternHeight;
+            for (int y = 0; y < p.PatternHeight; ++y)
+                for (int x = 0; x < p.PatternWidth; ++x)
+                    if (p.Pixel(x0 + x, y0 + y) == colour) {
+                        left = std::min(left, x);
+                        top = std::min(top, y);
+                    }
+            ASSERT_LT(top, p.PatternHeight) << "font " << font << " has no " << char(c);
+            EXPECT_NE(p.Pixel(x0 + left, y0 + top), colour) << "font " << font << " squares " << char(c);
         }
     }
 }

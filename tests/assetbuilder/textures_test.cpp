@@ -87,4 +87,12 @@ TEST(WorldTextures, ContaminationGrowsRedderWithEachLevel) {
     }
 }
 
+// The 3D device keeps five bits a channel and drops the rest. The space background comes already
+// dithered to those steps, so its faint nebula reaches the screen as drawn, without contour bands.
+TEST(WorldTextures, SpaceBackgroundIsDitheredToFiveBitSteps) {
+    const kv::TPicture& p = Pictures().Item(106);
+    for (uint32_t v : p.Pixels)
+        ASSERT_EQ(v & 0x070707u, 0u) << std::hex << v;
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "builder.h"
 
 #include "art/art.h"
+#include "core/record_file.h"
 #include "models/models.h"
 #include "worldgen/build_world.h"
 
@@ -8,6 +9,9 @@ namespace ab {
 
 void BuildAll(const std::string& systemDir) {
     BuildPictures(systemDir);
+    // A fresh folder gets the rest of the tree the game expects before the models go into it.
+    kv::MakeDir(systemDir + "/Data/3dobjects");
+    kv::MakeDir(systemDir + "/Saved Games");
     BuildModels(systemDir);
     BuildWorldFile(systemDir);
 }

@@ -58,6 +58,50 @@ struct Glyph {
     }
 };
 
+// Hand-finished glyphs of the regular face. At 11 pixels the hinted S squares its top-left corner
+// and reads as a 5 ("5AVE", "DRAW 5HADOW5"); its finished form opens the corner like C and O. A
+// glyph is replaced only when FreeType gave exactly the hinted form, so other versions stay whole.
+struct FinishedGlyph {
+    int PixelSize;
+    uint32_t Code;
+    int W, H;
+    const char* Hinted;
+    const char* Finished;
+};
+constexpr FinishedGlyph kFinishedGlyphs[] = {
+    {11, 'S', 5, 8,
+     "####."
+     "#...."
+     "#...."
+     "###.."
+     "...#."
+     "....#"
+     "....#"
+     "####.",
+     ".####"
+     "#...."
+     "#...."
+     ".##.."
+     "...#."
+     "....#"
+     "....#"
+     "####."},
+};
+
+void FinishGlyph(FT_Face face, int pixelSize, uint32_t code, bool aa, Glyph& g) {
+    if (aa || (face->style_flags & FT_STYLE_FLAG_BOLD) != 0) return;
+    for (const FinishedGlyph& f : kFinishedGlyphs) {
+        if (f.PixelSize != pixelSize || f.Code != code || f.W != g.W || f.H != g.H) continue;
+        const std::size_t n = std::size_t(g.W) * g.H;
+        bool hinted = true;
+        for (std::size_t i = 0; i < n && hinted; ++i)
+            hinted = (g.Cov[i] != 0) == (f.Hinted[i] == '#');
+        if (!hinted) continue;
+        for (std::size_t i = 0; i < n; ++i)
+            g.Cov[i] = f.Finished[i] == '#' ? 255 : 0;
+    }
+}
+
 Glyph LoadGlyph(FT_Face face, int pixelSize, uint32_t code, bool aa) {
     Glyph g;
     if (FT_Set_Pixel_Sizes(face, 0, pixelSize) != 0) throw std::runtime_error("font size refused");
@@ -80,6 +124,7 @@ Glyph LoadGlyph(FT_Face face, int pixelSize, uint32_t code, bool aa) {
             g.Cov[std::size_t(y) * g.W + x] = v;
         }
     }
+    FinishGlyph(face, pixelSize, code, aa, g);
     return g;
 }
 

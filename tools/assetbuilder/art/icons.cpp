@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "art/recipes.h"
 
@@ -292,11 +293,27 @@ Canvas AlienIcon(bool dim) {
     return c;
 }
 
+// Nine pixels leave no room for antialiased strokes: the ring and its cross are set pixel by
+// pixel, on black so they stand out on every map colour.
 Canvas DownedAlien() {
+    static const char* const kRows[9] = {"..kkkkk..", ".koooook.", "koxkkkxok", "kokxkxkok", "kokkxkkok",
+                                         "kokxkxkok", "koxkkkxok", ".koooook.", "..kkkkk.."};
     Canvas c(9, 9);
-    FillShape(c, Ring(4.5f, 4.5f, 3.4f, 1.0f), RGB(255, 140, 30));
-    FillShape(c, Capsule(3, 3, 6, 6, 0.5f), RGB(255, 200, 120));
-    FillShape(c, Capsule(6, 3, 3, 6, 0.5f), RGB(255, 200, 120));
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x)
+            switch (kRows[y][x]) {
+            case 'k':
+                c.Set(x, y, RGB(0, 0, 0));
+                break;
+            case 'o':
+                c.Set(x, y, RGB(255, 140, 30));
+                break;
+            case 'x':
+                c.Set(x, y, RGB(255, 210, 130));
+                break;
+            default:
+                break;
+            }
     return c;
 }
 
@@ -320,7 +337,17 @@ Canvas Objective(bool second) {
             c.Set(7, 5 + k, y), c.Set(7, 8 + k, y), c.Set(5 + k, 7, y), c.Set(8 + k, 7, y);
         c.Set(7, 7, pal::White);
     }
-    return c;
+    // A black edge keeps the thin yellow strokes visible on the pad and sand colours of the map.
+    Canvas edged = c;
+    for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < 15; ++x) {
+            if (c.At(x, y).a > 0) continue;
+            bool next = false;
+            for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
+                next = next || (c.Inside(x + dx, y + dy) && c.At(x + dx, y + dy).a > 0);
+            if (next) edged.Set(x, y, RGB(0, 0, 0));
+        }
+    return edged;
 }
 
 // ---- save-slot frames ------------------------------------------------------------------------

@@ -102,10 +102,14 @@ void CraftTop(Canvas& c, const Xf& t) {
 }
 
 // From the front, symmetric: a wide body, a canopy and two glowing engine pods.
+// Drawn keyed, so the engine plumes are solid layers (a soft glow would be cut to a hard disc) and
+// end above the picture's bottom edge.
 void CraftFront(Canvas& c, float cx, float cy, float s, float flicker) {
     for (int side = -1; side <= 1; side += 2) {
-        float ex = cx + float(side) * 0.75f * s, ey = cy + 0.3f * s;
-        Glow(c, ex, ey + 0.15f * s, s * (0.45f + 0.1f * flicker), kEngine, 0.9f);
+        float ex = cx + float(side) * 0.75f * s, ey = cy + 0.39f * s;
+        float ry = (0.1f + 0.04f * flicker) * s;
+        FillShape(c, Ellipse(ex, ey, 0.13f * s, ry), kEngine);
+        FillShape(c, Ellipse(ex, ey - 0.2f * ry, 0.07f * s, 0.6f * ry), Mix(kEngine, pal::White, 0.6f));
     }
     FillOutlined(c, Ellipse(cx, cy, s, 0.2f * s), kHull, kOutline, 1.f);
     FillShape(c, Ellipse(cx, cy + 0.06f * s, 0.96f * s, 0.08f * s), kTrim);

@@ -21,7 +21,7 @@ constexpr Rgb kTitleBottom = {20, 32, 60};
 // The window frame laid out as it is drawn for a window exactly 128 x 144: title row of pattern
 // 4, 5 and the corner-button pair, the sides of patterns 16 and 19, the bottom of 20, 21 and 23.
 // Each state of the corner button gets its own pair row.
-void DrawTitleRow(Canvas& c, int y0, int buttonState) {
+void DrawTitleRowOn(Canvas& c, int y0, int buttonState) {
     // The row: outline, bevel, title gradient, cyan accent, inner line.
     Shape outer = RoundRect(0, float(y0), 128, float(y0 + 40), 5);
     Shape inner = RoundRect(1, float(y0 + 1), 127, float(y0 + 40), 4);
@@ -67,6 +67,16 @@ void DrawTitleRow(Canvas& c, int y0, int buttonState) {
     }
 }
 
+// The button's face reaches above its row (its top is rounded away there), so each row is drawn on
+// its own canvas: a face must not spill into the bottom of the row above.
+void DrawTitleRow(Canvas& c, int y0, int buttonState) {
+    Canvas row(c.W, 24);
+    DrawTitleRowOn(row, 0, buttonState);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < c.W; ++x)
+            c.At(x, y0 + y) = row.At(x, y);
+}
+
 Canvas WindowFrame() {
     Canvas c(128, 144);
     // Rows 0-3 hold the corner-button pairs (patterns 2, 3 / 6, 7 / 10, 11 / 14, 15) on the
@@ -99,8 +109,10 @@ Canvas WindowFrame() {
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 128; ++x) {
             Rgb b = bottomBorder(y);
-            if (x < 7 && x <= y) b = leftBorder(x); // mitred corners
-            if (x > 121 && 127 - x <= y) b = rightBorder(127 - x);
+            // Mitred corners: the diagonal runs out from the inner corner, so each ring of a side
+            // turns into the same ring of the bottom and none pokes through the outline.
+            if (x < 7 && 6 - x >= y) b = leftBorder(x);
+            if (x > 121 && x - 122 >= y) b = rightBorder(x - 122);
             c.Set(x, 136 + y, b);
         }
     // Rounded bottom corners.
@@ -324,13 +336,12 @@ bool MakeSkin(int index, kv::TPicture& out) {
         out = ToPicture(ColumnOf(BarSkin(), 48, (index - 13) * 21, 21), s);
         return true;
     case 19: {
-        // Drawn opaque at 12 pixels from the right end and 8 down, so it carries that patch of
-        // the normal bar as its background.
-        Canvas bar = BarSkin(), c(8, 6);
-        for (int y = 0; y < 6; ++y)
-            for (int x = 0; x < 8; ++x)
-                c.At(x, y) = bar.At(64 + 20 + x, 8 + y);
-        FillShape(c, Polygon({{0.5f, 0.5f}, {7.5f, 0.5f}, {4.f, 5.5f}}), RGB(34, 40, 56));
+        // Keyed around the triangle, so it sits on the bar of whatever state the box is in. The
+        // edges lie on whole pixels: a half-covered rim would read as a grey bar above it.
+        Canvas c(8, 6);
+        for (int y = 0; y < 4; ++y)
+            for (int x = y; x < 8 - y; ++x)
+                c.Set(x, y + 1, RGB(34, 40, 56));
         out = ToPicture(c, s);
         return true;
     }

@@ -635,6 +635,16 @@ Canvas SpaceBackground() {
         FillShape(c, Capsule(x, y - len, x, y + len, 0.5f), RGB(220, 230, 255), 0.7f);
         FillShape(c, Circle(x, y, 1.6f), pal::White);
     }
+    // The 3D device keeps textures at five bits a channel. Dithered to those steps here, the faint
+    // nebula keeps its in-between shades there instead of breaking into contour bands.
+    static const int kOrder[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            float d = (float(kOrder[y & 3][x & 3]) + 0.5f) * 0.5f;
+            auto step = [d](float v) { return std::clamp(std::floor((v + d) / 8.f) * 8.f, 0.f, 248.f); };
+            Rgb& v = c.At(x, y).c;
+            v = RGB(step(v.r), step(v.g), step(v.b));
+        }
     return c;
 }
 
