@@ -13,8 +13,7 @@ class ShipMovement : public ::testing::Test {
   protected:
     void SetUp() override {
         kvtest::ResetWorldState();
-        for (i32 p = 0; p < kPlanetCount; ++p)
-            kvtest::MakeFlatPlanet(p, 30, 10);
+        kvtest::MakeFlatWorld();
     }
 };
 

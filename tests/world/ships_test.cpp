@@ -31,8 +31,7 @@ class Ships_ : public ::testing::Test {
         GameSetup.CraftHP = 100;
         GameSetup.BurstShots = 6;
         GameSetup.DownedTicks = 700;
-        for (i32 p = 0; p < kPlanetCount; ++p)
-            kvtest::MakeFlatPlanet(p, 30, 10);
+        kvtest::MakeFlatWorld();
     }
 };
 

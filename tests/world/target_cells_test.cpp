@@ -14,8 +14,7 @@ class TargetCells : public ::testing::Test {
   protected:
     void SetUp() override {
         kvtest::ResetWorldState();
-        for (i32 p = 0; p < kPlanetCount; ++p)
-            kvtest::MakeFlatPlanet(p, 30, 10);
+        kvtest::MakeFlatWorld();
     }
     static i32 AddAlien(i32 kind, i32 planet, i32 cellX, i32 cellZ) {
         return kvtest::AddPlacedShip(planet, 20.0 * cellX, 0, 20.0 * cellZ, kind);

@@ -68,6 +68,12 @@ inline void MakeFlatPlanet(kv::i32 planet, kv::i32 size, kv::i32 height = 10) {
         }
 }
 
+// All five planets flat and dry (the small world most ship tests stand on).
+inline void MakeFlatWorld(kv::i32 size = 30, kv::i32 height = 10) {
+    for (kv::i32 p = 0; p < kv::kPlanetCount; ++p)
+        MakeFlatPlanet(p, size, height);
+}
+
 // Sets a cell's centre and corners to one height.
 inline void SetFlatCell(kv::i32 planet, kv::i32 x, kv::i32 z, kv::i32 height) {
     kv::TPlanetCell& c = kv::CellAt(planet, x, z);
