@@ -53,7 +53,8 @@ static void BM_RegisterShipsInLocators(benchmark::State& state) {
 }
 BENCHMARK(BM_RegisterShipsInLocators)->Unit(benchmark::kMillisecond);
 
-// One move of every ship of a new game, each drifting across cell borders.
+// One move of every ship of a new game, each drifting across cell borders. The drift turns back
+// every 400 moves, so the ships keep crossing cells instead of resting against the planet's edge.
 static void BM_MoveShipOnPlanet(benchmark::State& state) {
     UseBuiltWorld();
     StartNewGame(false);
@@ -62,9 +63,17 @@ static void BM_MoveShipOnPlanet(benchmark::State& state) {
         Ships[i].VelX = 17 + i % 5;
         Ships[i].VelZ = -13 + i % 7;
     }
+    int moves = 0;
     for (auto _ : state) {
         for (i32 i = 0; i < count; ++i)
             MoveShipOnPlanet(i);
+        if (++moves == 400) {
+            moves = 0;
+            for (TShip& s : Ships) {
+                s.VelX = -s.VelX;
+                s.VelZ = -s.VelZ;
+            }
+        }
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * count);

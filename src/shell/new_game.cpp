@@ -160,7 +160,7 @@ void StartNewGame(bool showProgress) {
     }
     ClearMessages(false);
     CurrentPlanet = 0;
-    SetStarAngle(0.0);
+    StarAngle = 0.0;
     PlayerShip = 0;
     // Only the wanted points: the map camera glides there from where it stands.
     SpaceMapCamera.WantedEyeX = 1200;
@@ -170,7 +170,7 @@ void StartNewGame(bool showProgress) {
     SpaceMapCamera.WantedTargetY = 0;
     SpaceMapCamera.WantedTargetZ = SpaceMapCamera.WantedEyeZ + 1200;
     ResetMainWindowForNewGame();
-    SetRadarUpdatePlanet(0);
+    RadarUpdatePlanet = 0;
     ParticleSerial = 0;
     if (showProgress) ShowProgressStep(1);
     GameEndState.Victory = 0;
@@ -178,18 +178,20 @@ void StartNewGame(bool showProgress) {
     GameEndState.VictoryMark = 0;
     GameEndState.Defeat = 0;
     LoadWorld(GameWindow.DataFolder);
-    ClearRadarUpdates();
+    for (TRadarUpdateList& queue : RadarUpdates)
+        queue.clear();
 
     for (TPlanet& p : Planets)
         p.NotInGame = 1;
-    const i32 lastInGame = std::min(std::max(0, gs.PlanetCount - 1), 3);
+    const i32 lastInGame = std::min(std::max(0, CheckedSub(gs.PlanetCount, 1)), 3);
     for (i32 p = 0; p <= lastInGame; ++p) {
         Planets[p].NotInGame = 0;
         if (gs.StartContamination >= 1) SeedContamination(p, gs.StartContamination);
     }
     LoadGraphics3D();
     PreparePlanetTerrain(CurrentPlanet);
-    ClearNoCraftOnPlanet();
+    for (u8& none : NoCraftOnPlanet)
+        none = 0;
 
     // Every slot is freed first, so no slot of an earlier game flies on in this one with an index
     // into the old ship list.
@@ -220,7 +222,7 @@ void StartNewGame(bool showProgress) {
     Particles.clear();
     SpawnStartingShips(showProgress);
     ClearShipLocators();
-    if (showProgress) ShowProgressStep(gs.StartAliens + 7);
+    if (showProgress) ShowProgressStep(CheckedAdd(gs.StartAliens, 7));
     AlienCounts.LaunchTimer = 0;
     CountAliens();
     UpdateShips();

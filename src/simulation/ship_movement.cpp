@@ -18,7 +18,7 @@ void MoveShipOnPlanet(i32 ship) {
     s.X += s.VelX / 10;
     s.Y += s.VelY / 10;
     s.Z += s.VelZ / 10;
-    const f64 limit = 20.0 * PlanetAt(s.Planet).Size - 11;
+    const f64 limit = CheckedSub(CheckedMul(20, PlanetAt(s.Planet).Size), 11);
     s.X = std::clamp(s.X, -10.0, limit);
     s.Z = std::clamp(s.Z, -10.0, limit);
     const i32 oldX = s.CellX, oldZ = s.CellZ;

@@ -19,7 +19,7 @@ void SparkBurst(i32 planet, i32 cellX, i32 cellZ) {
         const i32 rx = Random(200);
         const i32 ry = Random(200);
         const i32 rz = Random(200);
-        const f64 y = CellAt(planet, cellX, cellZ).ObjectHeight + 5;
+        const f64 y = CheckedAdd(CellAt(planet, cellX, cellZ).ObjectHeight, 5);
         SpawnParticle(planet, kParticleSpark, false, 20.0 * cellX, y, 20.0 * cellZ, (rx - 100) / 20.0,
                       (ry - 100) / 20.0, (rz - 100) / 20.0, 40);
     }

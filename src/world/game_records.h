@@ -19,6 +19,8 @@ struct TGameEndState {
 static_assert(sizeof(TGameEndState) == 12);
 static_assert(offsetof(TGameEndState, VictoryAngle) == 4);
 static_assert(offsetof(TGameEndState, Defeat) == 9);
+static_assert(offsetof(TGameEndState, Victory) == 0);
+static_assert(offsetof(TGameEndState, VictoryMark) == 8);
 extern TGameEndState GameEndState;
 
 // One defence-missile slot.
@@ -48,6 +50,19 @@ static_assert(offsetof(TDefenceMissile, Homing) == 96);
 static_assert(offsetof(TDefenceMissile, WantedPitch) == 104);
 static_assert(offsetof(TDefenceMissile, Pitch) == 128);
 static_assert(offsetof(TDefenceMissile, Target) == 152);
+static_assert(offsetof(TDefenceMissile, Active) == 0);
+static_assert(offsetof(TDefenceMissile, X) == 8);
+static_assert(offsetof(TDefenceMissile, Y) == 16);
+static_assert(offsetof(TDefenceMissile, Z) == 24);
+static_assert(offsetof(TDefenceMissile, VelY) == 40);
+static_assert(offsetof(TDefenceMissile, VelZ) == 48);
+static_assert(offsetof(TDefenceMissile, SpaceY) == 64);
+static_assert(offsetof(TDefenceMissile, TargetDistance) == 72);
+static_assert(offsetof(TDefenceMissile, SolDistance) == 80);
+static_assert(offsetof(TDefenceMissile, WantedYaw) == 112);
+static_assert(offsetof(TDefenceMissile, WantedRoll) == 120);
+static_assert(offsetof(TDefenceMissile, Yaw) == 136);
+static_assert(offsetof(TDefenceMissile, Roll) == 144);
 
 // [home planet][slot]
 extern TDefenceMissile DefenceMissiles[4][3];
@@ -59,6 +74,7 @@ struct TMissileLock {
 };
 static_assert(sizeof(TMissileLock) == 16);
 static_assert(offsetof(TMissileLock, Distance) == 8);
+static_assert(offsetof(TMissileLock, Target) == 0);
 extern TMissileLock MissileLock;
 
 struct TEyePosition {
@@ -66,6 +82,8 @@ struct TEyePosition {
     u8 Reserved24[72];
 };
 static_assert(sizeof(TEyePosition) == 96);
+static_assert(offsetof(TEyePosition, Y) == 8);
+static_assert(offsetof(TEyePosition, Z) == 16);
 
 struct TAlienCity {
     f64 X, Y, Z;
@@ -112,6 +130,20 @@ static_assert(offsetof(TAlienCity, PowerUnitX) == 280);
 static_assert(offsetof(TAlienCity, EffectX) == 376);
 static_assert(offsetof(TAlienCity, EffectOn) == 472);
 static_assert(offsetof(TAlienCity, PowerUnitHP) == 476);
+static_assert(offsetof(TAlienCity, X) == 0);
+static_assert(offsetof(TAlienCity, Y) == 8);
+static_assert(offsetof(TAlienCity, Z) == 16);
+static_assert(offsetof(TAlienCity, ShieldUp) == 28);
+static_assert(offsetof(TAlienCity, CityDestroyed) == 36);
+static_assert(offsetof(TAlienCity, VictoryReached) == 52);
+static_assert(offsetof(TAlienCity, SalvoStep) == 260);
+static_assert(offsetof(TAlienCity, SalvoTimer) == 264);
+static_assert(offsetof(TAlienCity, SalvoLastStep) == 268);
+static_assert(offsetof(TAlienCity, PowerUnitY) == 312);
+static_assert(offsetof(TAlienCity, PowerUnitZ) == 344);
+static_assert(offsetof(TAlienCity, EffectY) == 408);
+static_assert(offsetof(TAlienCity, EffectZ) == 440);
+static_assert(offsetof(TAlienCity, Reserved492) == 492);
 extern TAlienCity AlienCity;
 
 // Aliens delivered to the base in this game, and aliens carried by the player's craft.

@@ -39,10 +39,10 @@ f64 GetCellGroundHeight(i32 planet, i32 cellX, i32 cellZ, i32 subX, i32 subZ) {
 
 f64 GetGroundHeight(i32 planet, i32 x, i32 z) {
     // The unit rules in integers: for whole coordinates Trunc((c + 10) / 20) is the truncating
-    // division, and (c - 20 cell) / 20 * 256 truncates exactly as (c - 20 cell) * 64 div 5, since
+    // division (c + 10 overflowing raises, as every integer operation does), and (c - 20 cell) / 20 * 256 truncates exactly as (c - 20 cell) * 64 div 5, since
     // the real quotient is never within rounding of a whole number unless it is one.
-    const int64_t cellX = (int64_t{x} + 10) / 20;
-    const int64_t cellZ = (int64_t{z} + 10) / 20;
+    const int64_t cellX = CheckedAdd(x, 10) / 20;
+    const int64_t cellZ = CheckedAdd(z, 10) / 20;
     const int64_t fracX = (int64_t{x} - 20 * cellX) * 64 / 5;
     const int64_t fracZ = (int64_t{z} - 20 * cellZ) * 64 / 5;
     return GetCellGroundHeight(planet, static_cast<i32>(cellX), static_cast<i32>(cellZ),

@@ -43,6 +43,15 @@ static_assert(offsetof(TParticle, VelX) == 64);
 static_assert(offsetof(TParticle, Gravity) == 88);
 static_assert(offsetof(TParticle, CameraDistance) == 96);
 static_assert(offsetof(TParticle, Life) == 104);
+static_assert(offsetof(TParticle, Kind) == 0);
+static_assert(offsetof(TParticle, Serial) == 4);
+static_assert(offsetof(TParticle, Planet) == 8);
+static_assert(offsetof(TParticle, Y) == 24);
+static_assert(offsetof(TParticle, Z) == 32);
+static_assert(offsetof(TParticle, Yaw) == 48);
+static_assert(offsetof(TParticle, Roll) == 56);
+static_assert(offsetof(TParticle, VelY) == 72);
+static_assert(offsetof(TParticle, VelZ) == 80);
 
 // In order of making. Address particles by index: a spawn may move the list.
 extern std::vector<TParticle> Particles;

@@ -4,6 +4,11 @@
 
 namespace kv {
 
+TRadarUpdateList RadarUpdates[5];
+i32 RadarUpdatePlanet = 0;
+f64 StarAngle = 0.0;
+u8 NoCraftOnPlanet[4] = {};
+
 namespace pending {
 TSeamLog Log;
 } // namespace pending
@@ -20,15 +25,6 @@ void QueuePlanetMapCell(i32 planet, i32 cellX, i32 cellZ) {
 void EmitShipExhaust(i32 ship) {
     pending::Log.Exhausts.push_back(ship);
 }
-void SetStarAngle(f64) {
-    Note("SetStarAngle");
-}
-void SetRadarUpdatePlanet(i32) {
-    Note("SetRadarUpdatePlanet");
-}
-void ClearRadarUpdates() {
-    Note("ClearRadarUpdates");
-}
 void UpdatePlanetOrbits() {
     Note("UpdatePlanetOrbits");
 }
@@ -37,12 +33,9 @@ void LeaveToSpaceMap() {
     GameWindow.GameState = 3;
 }
 
-void SeedContamination(i32 planet, i32 amount) {
+void SeedContamination(i32 planet, i32 level) {
     pending::Log.Calls.push_back("SeedContamination " + std::to_string(planet) + " " +
-                                 std::to_string(amount));
-}
-void ClearNoCraftOnPlanet() {
-    Note("ClearNoCraftOnPlanet");
+                                 std::to_string(level));
 }
 
 void DestroyCraftsInCell(i32 planet, i32 cellX, i32 cellZ) {

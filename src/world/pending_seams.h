@@ -2,7 +2,7 @@
 // Routines and records of modules that other developers are building right now, as the world
 // code calls them. Each block names the module that will own it. The bodies are stand-ins that
 // only record their calls; when the owner lands, its header replaces the block here, the
-// stand-in bodies go, and callers stay as they are.
+// stand-in bodies and definitions go, and callers stay as they are.
 #include <string>
 #include <vector>
 
@@ -10,24 +10,43 @@
 
 namespace kv {
 
-// ---- render/ (shadows, planet maps, exhaust) ----
+// ---- render/planet_maps (the planet maps and their update queues) ----
+// One pending pixel change of a planet map; Y counts from the bottom of the map.
+struct TRadarUpdate {
+    i32 X, Y;
+    i32 PictureColour; // R + 256 G + 65536 B
+    i32 SurfaceColour; // B + 256 G + 65536 R
+};
+using TRadarUpdateList = std::vector<TRadarUpdate>;
+// One queue per planet, in the order queued.
+extern TRadarUpdateList RadarUpdates[5];
+// The home planet whose queue the round robin serves next, 0..3.
+extern i32 RadarUpdatePlanet;
 void QueuePlanetMapCell(i32 planet, i32 cellX, i32 cellZ);
+
+// ---- render/ (ships, exhaust and trails in the planet view) ----
 void EmitShipExhaust(i32 ship);
 
-// ---- render/ (space map, planet maps, terrain, 3D graphics) ----
-void SetStarAngle(f64 angle);
-void SetRadarUpdatePlanet(i32 planet);
-void ClearRadarUpdates();
+// ---- render/ (space-map scene) ----
+// Degrees the two stars have turned about their Y axis.
+extern f64 StarAngle;
 void UpdatePlanetOrbits();
+
+// ---- render/ (entering and leaving a planet) ----
 // GameState 3 and the space map's camera. The stand-in sets the state only.
 void LeaveToSpaceMap();
 
-// ---- simulation/ (contamination, ship pass) ----
-void SeedContamination(i32 planet, i32 amount);
-void ClearNoCraftOnPlanet();
+// ---- simulation/contamination (sweep and planet statistics) ----
+void SeedContamination(i32 planet, i32 level);
 
-// ---- simulation/ (downing crafts, the alien city) ----
+// ---- simulation/ship_update (the ship pass) ----
+// Per home planet: no hover craft fit to fly was seen in the last pass.
+extern u8 NoCraftOnPlanet[4];
+
+// ---- simulation/ (downing and destroying ships) ----
 void DestroyCraftsInCell(i32 planet, i32 cellX, i32 cellZ);
+
+// ---- simulation/alien_city ----
 void RepelFromAlienCity(i32 ship);
 
 // What the stand-ins were called with, for tests until the owners land.

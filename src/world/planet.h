@@ -76,6 +76,18 @@ static_assert(offsetof(TPlanetCell, TileValue) == 68);
 static_assert(offsetof(TPlanetCell, MaterialMode) == 72);
 static_assert(offsetof(TPlanetCell, TerrainType) == 76);
 static_assert(offsetof(TPlanetCell, ShadowTexture) == 80);
+static_assert(offsetof(TPlanetCell, Tile) == 0);
+static_assert(offsetof(TPlanetCell, CornerB) == 24);
+static_assert(offsetof(TPlanetCell, CornerC) == 28);
+static_assert(offsetof(TPlanetCell, Palm) == 49);
+static_assert(offsetof(TPlanetCell, Spruce) == 50);
+static_assert(offsetof(TPlanetCell, Building) == 51);
+static_assert(offsetof(TPlanetCell, Burning) == 52);
+static_assert(offsetof(TPlanetCell, Destroyed) == 53);
+static_assert(offsetof(TPlanetCell, BaseArea) == 54);
+static_assert(offsetof(TPlanetCell, BasePad) == 55);
+static_assert(offsetof(TPlanetCell, Reserved57) == 57);
+static_assert(offsetof(TPlanetCell, Reserved12) == 12);
 
 // A station's sector: X from Left up to but not including Right, Z from Top up to but not
 // including Bottom (the generator's rectangles, TCellRect, are inclusive instead).
@@ -92,6 +104,9 @@ struct TRadarStation {
 static_assert(sizeof(TRadarStation) == 32);
 static_assert(offsetof(TRadarStation, DishAngle) == 8);
 static_assert(offsetof(TRadarStation, Sector) == 16);
+static_assert(offsetof(TRadarStation, CellX) == 0);
+static_assert(offsetof(TRadarStation, CellZ) == 4);
+static_assert(sizeof(TCellSector) == 16);
 
 struct TBasePart {
     i32 X, Z;
@@ -152,6 +167,9 @@ static_assert(offsetof(TPlanet, Spin) == 344);
 static_assert(offsetof(TPlanet, Cells) == 368);
 static_assert(offsetof(TPlanet, RadarStations) == 5250368);
 static_assert(offsetof(TPlanet, BaseParts) == 5251168);
+static_assert(offsetof(TPlanet, Name) == 0);
+static_assert(offsetof(TPlanet, SkyG) == 292);
+static_assert(sizeof(ShortString) == 256);
 
 // The five planets: 0 to 3 the home system, 4 the alien world. Zero at start.
 extern TPlanet Planets[kPlanetCount];

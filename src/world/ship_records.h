@@ -122,6 +122,26 @@ static_assert(offsetof(TShip, CameraDistance) == 344);
 static_assert(offsetof(TShip, PlayerDistance) == 352);
 static_assert(offsetof(TShip, TractorOn) == 360);
 static_assert(offsetof(TShip, TractorFrame) == 364);
+static_assert(offsetof(TShip, Kind) == 0);
+static_assert(offsetof(TShip, Planet) == 4);
+static_assert(offsetof(TShip, SpaceY) == 16);
+static_assert(offsetof(TShip, Y) == 40);
+static_assert(offsetof(TShip, Z) == 48);
+static_assert(offsetof(TShip, TargetZ) == 72);
+static_assert(offsetof(TShip, TargetCellZ) == 84);
+static_assert(offsetof(TShip, DownThreshold) == 132);
+static_assert(offsetof(TShip, BurstShots) == 136);
+static_assert(offsetof(TShip, BurstCooldown) == 140);
+static_assert(offsetof(TShip, AlienStarDistance) == 184);
+static_assert(offsetof(TShip, WobblePhase) == 216);
+static_assert(offsetof(TShip, WantedYaw) == 256);
+static_assert(offsetof(TShip, WantedRoll) == 264);
+static_assert(offsetof(TShip, Yaw) == 280);
+static_assert(offsetof(TShip, Roll) == 288);
+static_assert(offsetof(TShip, VelY) == 304);
+static_assert(offsetof(TShip, VelZ) == 312);
+static_assert(offsetof(TShip, CellZ) == 324);
+static_assert(offsetof(TShip, SubCellZ) == 332);
 
 struct TAlienCounts {
     i32 AliensAway; // live aliens in space or on a home planet

@@ -113,7 +113,7 @@ void SpawnStartingShips(bool showProgress) {
             kind = draw < 50 ? kKindDrone : kKindInfiltrator;
         }
         SpawnShip(kind, kAlienWorld, false);
-        if (showProgress) ShowProgressStep(i + 6);
+        if (showProgress) ShowProgressStep(CheckedAdd(i, 6));
     }
     CreateShadowTextures();
 }
@@ -125,17 +125,17 @@ void PickAlienWorldEdgeCell(i32& cellX, i32& cellZ) {
     const i32 side = Random(4);
     // Two draws each, X before Z.
     if (side == 0) {
-        cellX = 10 + Random(30);
-        cellZ = 10 + Random(n - 20);
+        cellX = CheckedAdd(10, Random(30));
+        cellZ = CheckedAdd(10, Random(CheckedSub(n, 20)));
     } else if (side == 1) {
-        cellX = 10 + Random(n - 20);
-        cellZ = 10 + Random(30);
+        cellX = CheckedAdd(10, Random(CheckedSub(n, 20)));
+        cellZ = CheckedAdd(10, Random(30));
     } else if (side == 2) {
-        cellX = n - 10 - Random(30);
-        cellZ = 10 + Random(n - 20);
+        cellX = CheckedSub(CheckedSub(n, 10), Random(30));
+        cellZ = CheckedAdd(10, Random(CheckedSub(n, 20)));
     } else {
-        cellX = 10 + Random(n - 20);
-        cellZ = n - 10 - Random(30);
+        cellX = CheckedAdd(10, Random(CheckedSub(n, 20)));
+        cellZ = CheckedSub(CheckedSub(n, 10), Random(30));
     }
 }
 

@@ -14,8 +14,7 @@ namespace kv {
 namespace {
 
 void Release(const TShip& s) {
-    const i32 x = s.TargetCellX, z = s.TargetCellZ;
-    if (x >= 0 && x < kGridSize && z >= 0 && z < kGridSize) LocationAt(s.Planet, x, z).Reserved = 0;
+    LocationAt(s.Planet, s.TargetCellX, s.TargetCellZ).Reserved = 0;
 }
 
 void Take(TShip& s, i32 x, i32 z) {
@@ -29,8 +28,8 @@ void Take(TShip& s, i32 x, i32 z) {
 void TakeRandomCell(TShip& s) {
     Release(s);
     const i32 size = PlanetAt(s.Planet).Size;
-    const i32 x = Random(size - 1);
-    const i32 z = Random(size - 1);
+    const i32 x = Random(CheckedSub(size, 1));
+    const i32 z = Random(CheckedSub(size, 1));
     Take(s, x, z);
 }
 
@@ -48,9 +47,9 @@ void ChooseTargetCell(i32 ship) {
     if (s.Planet == kAlienWorld && CurrentPlanet == kAlienWorld && cruiser && AlienCity.ShieldUp == 0) {
         Release(s);
         const i32 dx = Random(20);
-        const i32 x = Trunc(AlienCity.X / 20.0) - 10 + dx;
+        const i32 x = CheckedAdd(CheckedSub(Trunc(AlienCity.X / 20.0), 10), dx);
         const i32 dz = Random(20);
-        const i32 z = Trunc(AlienCity.Z / 20.0) - 10 + dz;
+        const i32 z = CheckedAdd(CheckedSub(Trunc(AlienCity.Z / 20.0), 10), dz);
         Take(s, x, z);
         return;
     }

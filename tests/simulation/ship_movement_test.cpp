@@ -13,19 +13,7 @@ class ShipMovement : public ::testing::Test {
   protected:
     void SetUp() override {
         kvtest::ResetWorldState();
-        for (i32 p = 0; p < kPlanetCount; ++p)
-            kvtest::MakeFlatPlanet(p, 30, 10);
-    }
-    static i32 AddShip(i32 planet, f64 x, f64 y, f64 z) {
-        TShip s{};
-        s.Planet = planet;
-        s.X = x;
-        s.Y = y;
-        s.Z = z;
-        Ships.push_back(s);
-        const i32 i = static_cast<i32>(Ships.size()) - 1;
-        UpdateShipDerivedValues(i);
-        return i;
+        kvtest::MakeFlatWorld();
     }
 };
 
@@ -72,7 +60,7 @@ TEST_F(ShipMovement, MovesByATenthAndStaysOnThePlanet) {
     };
     for (const Case& k : cases) {
         ResetShips();
-        const i32 s = AddShip(0, k.x, 50, k.z);
+        const i32 s = kvtest::AddPlacedShip(0, k.x, 50, k.z);
         Ships[s].VelX = k.velX;
         Ships[s].VelY = -7;
         Ships[s].VelZ = k.velZ;
@@ -87,8 +75,8 @@ TEST_F(ShipMovement, MovesByATenthAndStaysOnThePlanet) {
 }
 
 TEST_F(ShipMovement, CellListsFollowTheShip) {
-    const i32 other = AddShip(0, 80, 30, 100);
-    const i32 s = AddShip(0, 69, 30, 100); // cell (3, 5)
+    const i32 other = kvtest::AddPlacedShip(0, 80, 30, 100);
+    const i32 s = kvtest::AddPlacedShip(0, 69, 30, 100); // cell (3, 5)
     AddShipToLocator(other, 0, 4, 5);
     Ships[s].Relocate = 1;
     // A new ship is listed on its first move even inside its cell.
@@ -119,8 +107,8 @@ TEST_F(ShipMovement, CellListsFollowTheShip) {
 }
 
 TEST_F(ShipMovement, TheAlienCityRepelsOnlyThePlayer) {
-    const i32 alien = AddShip(4, 100, 30, 100);
-    const i32 player = AddShip(4, 200, 30, 200);
+    const i32 alien = kvtest::AddPlacedShip(4, 100, 30, 100);
+    const i32 player = kvtest::AddPlacedShip(4, 200, 30, 200);
     PlayerShip = player;
     CurrentPlanet = 4;
     MoveShipOnPlanet(alien);
@@ -146,7 +134,7 @@ TEST_F(ShipMovement, Thrust) {
     for (const Case& k : cases) {
         ResetShips();
         pending::Log = {};
-        const i32 s = AddShip(0, 100, k.y, 100);
+        const i32 s = kvtest::AddPlacedShip(0, 100, k.y, 100);
         Ships[s].WantedPitch = k.pitch;
         Ships[s].WantedYaw = k.yaw;
         Ships[s].Pitch = 1.0; // the shown angles play no part
@@ -171,7 +159,7 @@ TEST_F(ShipMovement, LowThrustFlattensTrees) {
     for (const Case& k : cases) {
         kvtest::MakeFlatPlanet(0, 30, 10);
         ResetShips();
-        const i32 s = AddShip(0, 100, k.y, 100);
+        const i32 s = kvtest::AddPlacedShip(0, 100, k.y, 100);
         TPlanetCell& c = CellAt(0, 5, 5);
         c.Palm = k.palm;
         c.Spruce = k.spruce;

@@ -136,11 +136,12 @@ TEST_F(Contamination, SparksFlyFromTheObject) {
     SetRandSeed(31);
     ContaminateCell(1, 8, 8, 1, false);
     EXPECT_TRUE(Particles.empty());
-    const uint32_t after = RandSeed;
-    SetRandSeed(31);
-    for (int i = 0; i < 150; ++i)
-        Random(1);
-    EXPECT_EQ(after, RandSeed);
+    EXPECT_EQ(RandSeed, kvtest::SeedAfter(31, 150));
+    // A spark height past the integer range is an error.
+    CellAt(1, 9, 9).Spruce = 1;
+    CellAt(1, 9, 9).Contamination = 4;
+    CellAt(1, 9, 9).ObjectHeight = 2147483647;
+    EXPECT_THROW(ContaminateCell(1, 9, 9, 1, false), GameError);
 }
 
 TEST_F(Contamination, OutsideThePlanetNothingHappens) {

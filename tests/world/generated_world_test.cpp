@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "world/ground_height.h"
+#include "world/test_world.h"
 #include "world/world_file.h"
 
 using namespace kv;
@@ -21,14 +22,6 @@ struct PlanetInfo {
     u8 orbitForward;
 } const kPlanets[kPlanetCount] = {
     {"MEISSA", 150, 1}, {"PHECDA", 100, 1}, {"ACHERNAR", 250, 0}, {"QX", 200, 1}, {"DABIH", 250, 0}};
-
-uint64_t Fnv1a(const void* data, std::size_t n) {
-    const auto* b = static_cast<const uint8_t*>(data);
-    uint64_t h = 1469598103934665603ull;
-    for (std::size_t i = 0; i < n; ++i)
-        h = (h ^ b[i]) * 1099511628211ull;
-    return h;
-}
 
 } // namespace
 
@@ -237,7 +230,7 @@ TEST_F(GeneratedWorld, ObjectsOnlyWhereTheyMayStand) {
 
 TEST_F(GeneratedWorld, SameSeedsGiveTheSameWorld) {
     // Pins the generator bit for bit (draw order, arithmetic, layout) across builds and machines.
-    EXPECT_EQ(Fnv1a(Planets, sizeof(Planets)), 16774297406942155654ull);
+    EXPECT_EQ(kvtest::Fnv1a(Planets, sizeof(Planets)), 16774297406942155654ull);
     static uint8_t first[sizeof(TPlanet)];
     std::memcpy(first, &Planets[0], sizeof first);
     GenerateWorld();

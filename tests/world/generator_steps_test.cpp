@@ -5,18 +5,11 @@
 #include "core/random.h"
 #include "world/ground_height.h"
 #include "world/terrain_generator.h"
+#include "world/test_world.h"
 
 using namespace kv;
 
 namespace {
-
-// The seed after n draws from seed s.
-uint32_t SeedAfter(uint32_t s, int n) {
-    SetRandSeed(s);
-    for (int i = 0; i < n; ++i)
-        Random(1);
-    return RandSeed;
-}
 
 void FillHeights(i32 planet, i32 size, i32 h) {
     Planets[planet].Size = size;
@@ -53,7 +46,7 @@ TEST_F(GeneratorSteps, DisplacementIsCappedAboveAndTruncated) {
         SetRandSeed(77);
         SubdivideTerrain(0, MakeRect(0, 0, 2, 2));
         EXPECT_EQ(CellAt(0, 1, 0).Height, k.stored) << k.wanted;
-        EXPECT_EQ(RandSeed, SeedAfter(77, 5)); // five midpoints, one draw each
+        EXPECT_EQ(RandSeed, kvtest::SeedAfter(77, 5)); // five midpoints, one draw each
     }
 }
 
@@ -76,7 +69,7 @@ TEST_F(GeneratorSteps, SubdivisionFillsEveryCellOfABlock) {
         SetRandSeed(5);
         SubdivideTerrain(0, MakeRect(k.l, k.t, k.r, k.b));
         if (k.draws >= 0) {
-            EXPECT_EQ(RandSeed, SeedAfter(5, k.draws));
+            EXPECT_EQ(RandSeed, kvtest::SeedAfter(5, k.draws));
             continue;
         }
         for (i32 x = k.l; x <= k.r; ++x)
@@ -92,7 +85,7 @@ TEST_F(GeneratorSteps, BlockCornersDrawOnlyWhenUnset) {
     CellAt(0, 23, 0).Height = 5; // shared with an earlier block
     SetRandSeed(9);
     SeedBlockCorners(0, 0, 0, 23, 23);
-    EXPECT_EQ(RandSeed, SeedAfter(9, 3));
+    EXPECT_EQ(RandSeed, kvtest::SeedAfter(9, 3));
     EXPECT_EQ(CellAt(0, 23, 0).Height, 5);
     SetRandSeed(9);
     const i32 first = Random(1400);
@@ -177,7 +170,7 @@ TEST_F(GeneratorSteps, BaseMovesOffAStation) {
         Planets[0].RadarStations[7].CellZ = z0 + k.stationZ;
         SetRandSeed(seed);
         PlaceBase(0);
-        EXPECT_EQ(RandSeed, SeedAfter(seed, 2));
+        EXPECT_EQ(RandSeed, kvtest::SeedAfter(seed, 2));
         EXPECT_EQ(Planets[0].BaseParts[0].X, k.movedX0 + 4) << k.stationX << "," << k.stationZ;
         EXPECT_EQ(Planets[0].BaseParts[0].Z, z0 + 4);
         // Flat ground at 0: the structure is raised to 15.
@@ -355,7 +348,7 @@ TEST_F(GeneratorSteps, TreesAndBuildingsByTheirDraws) {
         EXPECT_EQ(c.Palm, k.want == kPalm);
         EXPECT_EQ(c.Spruce, k.want == kSpruce);
         EXPECT_EQ(c.Building, k.want == kBuilding);
-        EXPECT_EQ(RandSeed, SeedAfter(seed, k.draws));
+        EXPECT_EQ(RandSeed, kvtest::SeedAfter(seed, k.draws));
         EXPECT_EQ(CellAt(0, 1, 1).ObjectHeight, k.f.b);
         EXPECT_FALSE(CellAt(0, 1, 1).Palm || CellAt(0, 1, 1).Spruce || CellAt(0, 1, 1).Building);
         if (k.want != kNone) {

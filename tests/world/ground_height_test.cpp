@@ -145,8 +145,11 @@ TEST_F(GroundHeight, GroundUnderAWorldPoint) {
         ASSERT_EQ(GetGroundHeight(0, x, z), GetCellGroundHeight(0, cx, cz, SubXOf(x, cx), SubZOf(z, cz)))
             << x << "," << z;
     }
-    EXPECT_EQ(GetGroundHeight(0, 2147483647, 0), 0.0);
+    EXPECT_EQ(GetGroundHeight(0, 2147483647 - 10, 0), 0.0);
     EXPECT_EQ(GetGroundHeight(0, 0, -2147483647 - 1), 0.0);
+    // X + 10 overflowing is an error like every integer overflow.
+    EXPECT_THROW(GetGroundHeight(0, 2147483647, 0), GameError);
+    EXPECT_THROW(GetGroundHeight(0, 0, 2147483640), GameError);
 }
 
 TEST_F(GroundHeight, CornersTakeTheHighestSharingCentre) {

@@ -10,18 +10,13 @@ class Locators : public ::testing::Test {
   protected:
     void SetUp() override {
         kvtest::ResetWorldState();
-        for (i32 p = 0; p < kPlanetCount; ++p)
-            kvtest::MakeFlatPlanet(p, 30, 10);
+        kvtest::MakeFlatWorld();
     }
     static std::vector<i32> List(i32 planet, i32 x, i32 z) { return LocationAt(planet, x, z).Ships; }
     static i32 AddShip(i32 planet, f64 x, f64 z, bool destroyed = false) {
-        TShip s{};
-        s.Planet = planet;
-        s.X = x;
-        s.Z = z;
-        s.Destroyed = destroyed;
-        Ships.push_back(s);
-        return static_cast<i32>(Ships.size()) - 1;
+        const i32 i = kvtest::AddShip(planet, x, 0, z);
+        Ships[i].Destroyed = destroyed;
+        return i;
     }
 };
 

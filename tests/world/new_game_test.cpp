@@ -56,13 +56,6 @@ class NewGame : public ::testing::Test {
     }
 };
 
-uint64_t Fnv1a(const void* data, std::size_t n, uint64_t h = 1469598103934665603ull) {
-    const auto* b = static_cast<const uint8_t*>(data);
-    for (std::size_t i = 0; i < n; ++i)
-        h = (h ^ b[i]) * 1099511628211ull;
-    return h;
-}
-
 } // namespace
 
 TEST_F(NewGame, FixedSeedGivesTheSameGame) {
@@ -70,11 +63,11 @@ TEST_F(NewGame, FixedSeedGivesTheSameGame) {
     // value changes when the ship pass and the camera behind their stand-ins land.
     SetRandSeed(2024);
     StartNewGame(false);
-    uint64_t h = Fnv1a(Ships.data(), Ships.size() * sizeof(TShip));
-    h = Fnv1a(&AlienCity, sizeof AlienCity, h);
-    h = Fnv1a(DefenceMissiles, sizeof DefenceMissiles, h);
+    uint64_t h = kvtest::Fnv1a(Ships.data(), Ships.size() * sizeof(TShip));
+    h = kvtest::Fnv1a(&AlienCity, sizeof AlienCity, h);
+    h = kvtest::Fnv1a(DefenceMissiles, sizeof DefenceMissiles, h);
     for (const TPlanet& p : Planets)
-        h = Fnv1a(&p.OrbitAngle, sizeof p.OrbitAngle, h);
+        h = kvtest::Fnv1a(&p.OrbitAngle, sizeof p.OrbitAngle, h);
     EXPECT_EQ(h, 13666331591846835537ull);
     EXPECT_EQ(Ships.size(), 4u * 2 + 1 + 25);
 }
@@ -104,6 +97,11 @@ TEST_F(NewGame, EndsInTheSpaceMapWithEveryShipListedOnce) {
     MissionInfo.Rows[0] = "Old text";
     MissionInfo.Rows[500] = "Last row";
     MissionInfo.RowNew[0] = 1;
+    StarAngle = 123.4;
+    RadarUpdatePlanet = 2;
+    RadarUpdates[1].push_back({3, 4, 5, 6});
+    RadarUpdates[4].push_back({7, 8, 9, 10});
+    NoCraftOnPlanet[0] = NoCraftOnPlanet[3] = 1;
     SetRandSeed(7);
     CreateGUIObject(0, "OPTIONSWINDOW", 0, 0, "OPTIONS", "", "", "", false, 100, 100);
     kvtest::ProgressDisplay display;
@@ -135,6 +133,13 @@ TEST_F(NewGame, EndsInTheSpaceMapWithEveryShipListedOnce) {
     EXPECT_EQ(MissionInfo.Rows[0].ch[0], 0);
     EXPECT_EQ(MissionInfo.Rows[500].len, 0);
     EXPECT_EQ(MissionInfo.RowNew[0], 1);
+    // The space map's stars, the map queues and the ship pass's planet flags start over.
+    EXPECT_EQ(StarAngle, 0.0);
+    EXPECT_EQ(RadarUpdatePlanet, 0);
+    for (const TRadarUpdateList& queue : RadarUpdates)
+        EXPECT_TRUE(queue.empty());
+    for (u8 none : NoCraftOnPlanet)
+        EXPECT_EQ(none, 0);
     EXPECT_EQ(CurrentPlanet, 0);
     EXPECT_EQ(PlayerShip, 0);
     EXPECT_EQ(GameEndState.Victory, 0);
@@ -255,6 +260,9 @@ TEST_F(NewGame, PlanetsInPlayAndTheirMissiles) {
             EXPECT_NEAR(degrees, std::round(degrees), 1e-9);
         }
     }
+    // A planet count whose "less one" overflows is an error, not four planets in play.
+    GameSetup.PlanetCount = INT32_MIN;
+    EXPECT_THROW(StartNewGame(false), GameError);
 }
 
 TEST_F(NewGame, CraftsStandOnTheirBases) {

@@ -31,8 +31,7 @@ class Ships_ : public ::testing::Test {
         GameSetup.CraftHP = 100;
         GameSetup.BurstShots = 6;
         GameSetup.DownedTicks = 700;
-        for (i32 p = 0; p < kPlanetCount; ++p)
-            kvtest::MakeFlatPlanet(p, 30, 10);
+        kvtest::MakeFlatWorld();
     }
 };
 
@@ -128,10 +127,7 @@ TEST_F(Ships_, SpawnOnTheAlienWorld) {
         EXPECT_EQ(s.CellX, CellOf(x));
     }
     // Drones and crafts choose no target: four draws each.
-    SetRandSeed(5);
-    for (int i = 0; i < 8; ++i)
-        Random(1);
-    const uint32_t after = RandSeed;
+    const uint32_t after = kvtest::SeedAfter(5, 8);
     SetRandSeed(5);
     const i32 drone = SpawnShip(kKindDrone, 4, false);
     const i32 craft = SpawnShip(kKindCraft, 4, true);
@@ -198,13 +194,10 @@ TEST_F(Ships_, CountingAliens) {
                  {53, -1, false, false, false}, {53, 4, false, true, false},  {65, 0, false, false, true},
                  {0, 4, true, false, false},    {0, 1, true, false, false},   {53, 0, true, false, false}};
     for (const Ship& k : ships) {
-        TShip s{};
-        s.Kind = k.kind;
-        s.Planet = k.planet;
+        TShip& s = Ships[kvtest::AddShip(k.planet, 0, 0, 0, k.kind)];
         s.IsCraft = k.craft;
         s.Downed = k.downed;
         s.Destroyed = k.destroyed;
-        Ships.push_back(s);
     }
     AlienCounts = {7, 9, 7};
     CountAliens();
@@ -296,4 +289,11 @@ TEST_F(Ships_, AlienWorldEdgeCells) {
         sides.insert(side);
     }
     EXPECT_EQ(sides.size(), 4u);
+    // A size whose edge arithmetic overflows is an error on every side.
+    Planets[4].Size = INT32_MIN + 5;
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        SetRandSeed(seed);
+        i32 x = 0, z = 0;
+        EXPECT_THROW(PickAlienWorldEdgeCell(x, z), GameError) << seed;
+    }
 }

@@ -14,17 +14,10 @@ class TargetCells : public ::testing::Test {
   protected:
     void SetUp() override {
         kvtest::ResetWorldState();
-        for (i32 p = 0; p < kPlanetCount; ++p)
-            kvtest::MakeFlatPlanet(p, 30, 10);
+        kvtest::MakeFlatWorld();
     }
     static i32 AddAlien(i32 kind, i32 planet, i32 cellX, i32 cellZ) {
-        TShip s{};
-        s.Kind = kind;
-        s.Planet = planet;
-        s.CellX = cellX;
-        s.CellZ = cellZ;
-        Ships.push_back(s);
-        return static_cast<i32>(Ships.size()) - 1;
+        return kvtest::AddPlacedShip(planet, 20.0 * cellX, 0, 20.0 * cellZ, kind);
     }
     static void ExpectTarget(i32 ship, i32 x, i32 z) {
         const TShip& s = Ships[ship];
@@ -69,6 +62,12 @@ TEST_F(TargetCells, DestroyersGoForTheNearestBuildingThenTree) {
     SetRandSeed(8);
     ChooseTargetCell(d);
     ExpectTarget(d, x, z);
+    // An old target outside the grid cannot be released: an index error, not a silent skip.
+    for (auto [tx, tz] : {std::pair{250, 0}, std::pair{0, -1}}) {
+        Ships[d].TargetCellX = tx;
+        Ships[d].TargetCellZ = tz;
+        EXPECT_THROW(ChooseTargetCell(d), GameError) << tx << "," << tz;
+    }
 }
 
 TEST_F(TargetCells, StationsWhenStructuresAreTargets) {

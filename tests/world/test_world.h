@@ -1,4 +1,8 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "core/random.h"
 #include "render/camera.h"
 #include "screens/game_setup.h"
 // Small hand-made planets for tests that do not need the generated world.
@@ -64,10 +68,51 @@ inline void MakeFlatPlanet(kv::i32 planet, kv::i32 size, kv::i32 height = 10) {
         }
 }
 
+// All five planets flat and dry (the small world most ship tests stand on).
+inline void MakeFlatWorld(kv::i32 size = 30, kv::i32 height = 10) {
+    for (kv::i32 p = 0; p < kv::kPlanetCount; ++p)
+        MakeFlatPlanet(p, size, height);
+}
+
 // Sets a cell's centre and corners to one height.
 inline void SetFlatCell(kv::i32 planet, kv::i32 x, kv::i32 z, kv::i32 height) {
     kv::TPlanetCell& c = kv::CellAt(planet, x, z);
     c.Height = c.CornerA = c.CornerB = c.CornerC = c.CornerD = c.LowCorner = c.ObjectHeight = height;
+}
+
+// Appends a zero ship record of a kind on a planet at a point, as a test places it: no spawn draws
+// and no derived values. Returns its index.
+inline kv::i32 AddShip(kv::i32 planet, kv::f64 x, kv::f64 y, kv::f64 z, kv::i32 kind = kv::kKindCraft) {
+    kv::TShip s{};
+    s.Kind = kind;
+    s.Planet = planet;
+    s.X = x;
+    s.Y = y;
+    s.Z = z;
+    kv::Ships.push_back(s);
+    return static_cast<kv::i32>(kv::Ships.size()) - 1;
+}
+// The same, with its cell, sub-cell, altitude and distances derived.
+inline kv::i32 AddPlacedShip(kv::i32 planet, kv::f64 x, kv::f64 y, kv::f64 z, kv::i32 kind = kv::kKindCraft) {
+    const kv::i32 i = AddShip(planet, x, y, z, kind);
+    kv::UpdateShipDerivedValues(i);
+    return i;
+}
+
+// The generator's seed after n draws from seed s.
+inline uint32_t SeedAfter(uint32_t s, int n) {
+    kv::SetRandSeed(s);
+    for (int i = 0; i < n; ++i)
+        kv::Random(1);
+    return kv::RandSeed;
+}
+
+// FNV-1a over bytes, continuing from h: pins records bit for bit.
+inline uint64_t Fnv1a(const void* data, std::size_t n, uint64_t h = 1469598103934665603ull) {
+    const auto* b = static_cast<const uint8_t*>(data);
+    for (std::size_t i = 0; i < n; ++i)
+        h = (h ^ b[i]) * 1099511628211ull;
+    return h;
 }
 
 } // namespace kvtest
