@@ -3,6 +3,12 @@
 // draws with different materials and world transforms share one upload and one GL draw per texture.
 // The shader applies view and projection as uploaded (row-vector matrices read as column-major
 // are their own transposes), remaps depth to GL's range, modulates with the texture and fogs.
+//
+// A software rasteriser pays for every triangle it is handed, so two things keep its work down
+// without changing a pixel: triangles that cannot cover a pixel centre of the target are left out
+// on the CPU (the vertices are projected there anyway), and the viewport is drawn four times the
+// target's size with the picture scaled back, so that triangles crossing the edges of the target
+// need no clipping (a power of two scale leaves every window coordinate bit for bit the same).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -32,11 +38,13 @@ layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColourFog;
 uniform mat4 uView;
 uniform mat4 uProjection;
+uniform float uGuard; // 1 / the viewport's enlargement
 out vec2 vUV;
 out vec4 vColourFog;
 void main() {
     vec4 clip = uProjection * (uView * vec4(aPos, 1.0));
     clip.z = 2.0 * clip.z - clip.w; // depth 0..1 of the device to GL's -1..1
+    clip.xy *= uGuard;
     gl_Position = clip;
     vUV = aUV;
     vColourFog = aColourFog;
@@ -122,8 +130,9 @@ struct BatchKey {
     uint32_t zFunc, cullMode;
     uint32_t fogColor;
     Mat4 view, projection;
+    int width, height; // of the target, for the coverage test
     bool operator==(const BatchKey& o) const {
-        return alphaBlend == o.alphaBlend &&
+        return width == o.width && height == o.height && alphaBlend == o.alphaBlend &&
                (!alphaBlend || (srcBlend == o.srcBlend && destBlend == o.destBlend)) &&
                zEnable == o.zEnable && zWrite == o.zWrite && (!zEnable || zFunc == o.zFunc) &&
                cullMode == o.cullMode && fogColor == o.fogColor &&
@@ -151,6 +160,11 @@ class GLDevice3D final : public Device3D {
         uProjection_ = glGetUniformLocation(program_, "uProjection");
         uFogColour_ = glGetUniformLocation(program_, "uFogColour");
         uTextured_ = glGetUniformLocation(program_, "uTextured");
+        uGuard_ = glGetUniformLocation(program_, "uGuard");
+        GLint dims[2] = {0, 0};
+        glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+        maxViewport_[0] = dims[0];
+        maxViewport_[1] = dims[1];
         glUseProgram(program_);
         glUniform1i(glGetUniformLocation(program_, "uTex"), 0);
         glGenVertexArrays(1, &vao_);
@@ -193,8 +207,10 @@ class GLDevice3D final : public Device3D {
         if (vertexCount <= 0 || indexCount < 3) return;
         uint32_t base = Begin(vertexCount);
         AppendVertices(v, vertexCount);
+        const ScreenPoint* sp = screen_.data();
         for (int i = 0; i + 2 < indexCount; i += 3) {
             if (idx[i] >= vertexCount || idx[i + 1] >= vertexCount || idx[i + 2] >= vertexCount) continue;
+            if (!CanCover(sp[idx[i]], sp[idx[i + 1]], sp[idx[i + 2]])) continue;
             sink_->push_back(base + idx[i]);
             sink_->push_back(base + idx[i + 1]);
             sink_->push_back(base + idx[i + 2]);
@@ -206,7 +222,9 @@ class GLDevice3D final : public Device3D {
         if (vertexCount < 3) return;
         uint32_t base = Begin(vertexCount);
         AppendVertices(v, vertexCount);
+        const ScreenPoint* sp = screen_.data();
         for (int i = 0; i + 2 < vertexCount; ++i) {
+            if (!CanCover(sp[i], sp[i + 1], sp[i + 2])) continue;
             if (i % 2 == 0) {
                 sink_->push_back(base + i);
                 sink_->push_back(base + i + 1);
@@ -281,6 +299,10 @@ class GLDevice3D final : public Device3D {
         }
         Display::Get().BindBackBuffer();
         glUseProgram(program_);
+        const int guard = GuardScale(key_.width, key_.height);
+        glViewport(-(guard - 1) * key_.width / 2, -(guard - 1) * key_.height / 2, guard * key_.width,
+                   guard * key_.height);
+        glUniform1f(uGuard_, 1.0f / float(guard));
         glBindVertexArray(vao_);
         Upload(GL_ARRAY_BUFFER, vbo_, vboBytes_, vertices_.data(), vertices_.size() * sizeof(StreamVertex));
         if (key_.alphaBlend) {
@@ -339,6 +361,7 @@ class GLDevice3D final : public Device3D {
         glBindVertexArray(0);
         glUseProgram(0);
         glDepthMask(GL_TRUE);
+        glViewport(0, 0, key_.width, key_.height);
         ClearBatch();
     }
 
@@ -366,6 +389,38 @@ class GLDevice3D final : public Device3D {
     }
 
   private:
+    // Where a vertex lands on the target, in pixels; ok is false when that cannot be told (at or
+    // behind the eye, or too far off to matter), and such a vertex's triangles are always kept.
+    struct ScreenPoint {
+        float x, y;
+        bool ok;
+    };
+
+    // False only when the triangle can hold no pixel centre of the target: its bounding box, widened
+    // by far more than the rasteriser's snapping and our rounding, misses every centre. Such a
+    // triangle writes no colour and no depth, so leaving it out changes nothing.
+    bool CanCover(const ScreenPoint& a, const ScreenPoint& b, const ScreenPoint& c) const {
+        if (!(a.ok && b.ok && c.ok)) return true;
+        constexpr float kSlack = 1.0f / 16;
+        float x0 = std::min(a.x, std::min(b.x, c.x)), x1 = std::max(a.x, std::max(b.x, c.x));
+        float y0 = std::min(a.y, std::min(b.y, c.y)), y1 = std::max(a.y, std::max(b.y, c.y));
+        // The centres i + 0.5 the box reaches, within the target.
+        float lox = std::max(std::ceil(x0 - 0.5f - kSlack), 0.0f);
+        float hix = std::min(std::floor(x1 - 0.5f + kSlack), float(key_.width - 1));
+        float loy = std::max(std::ceil(y0 - 0.5f - kSlack), 0.0f);
+        float hiy = std::min(std::floor(y1 - 0.5f + kSlack), float(key_.height - 1));
+        return !(hix < lox || hiy < loy);
+    }
+
+    // How many times the target the viewport is: a power of two the implementation allows, and
+    // only for even sizes, so that the enlarged viewport stays centred on whole pixels.
+    int GuardScale(int width, int height) const {
+        if (width % 2 != 0 || height % 2 != 0) return 1;
+        for (int s = 4; s > 1; s /= 2)
+            if (s * width <= maxViewport_[0] && s * height <= maxViewport_[1]) return s;
+        return 1;
+    }
+
     void ClearBatch() {
         vertices_.clear();
         indices_.clear();
@@ -422,9 +477,10 @@ class GLDevice3D final : public Device3D {
 
     BatchKey CurrentKey() const {
         const DeviceState& s = state_;
-        return BatchKey{s.alphaBlend, s.srcBlend,  s.destBlend, s.zEnable,
-                        s.zWrite,     s.zFunc,     s.cullMode,  s.fogEnable ? (s.fogColor & 0xFFFFFF) : 0u,
-                        s.view,       s.projection};
+        const Display& d = Display::Get();
+        return BatchKey{s.alphaBlend, s.srcBlend,   s.destBlend, s.zEnable,
+                        s.zWrite,     s.zFunc,      s.cullMode,  s.fogEnable ? (s.fogColor & 0xFFFFFF) : 0u,
+                        s.view,       s.projection, d.Width(),   d.Height()};
     }
 
     // Opens room for a draw in the pending batch; the base index of its vertices.
@@ -432,6 +488,7 @@ class GLDevice3D final : public Device3D {
         BatchKey k = CurrentKey();
         if (!vertices_.empty() && !(k == key_)) Flush();
         if (vertices_.size() + size_t(vertexCount) > 4000000) Flush();
+        viewProjection_ = k.view * k.projection;
         key_ = k;
         unit_ = -1;
         TextureHandle t = state_.texture;
@@ -488,9 +545,13 @@ class GLDevice3D final : public Device3D {
         bool fog = s.fogEnable && s.fogVertexMode == kFogLinear && s.fogTableMode == kFogNone;
         float fogSpan = s.fogEnd - s.fogStart;
         const Mat4& v = s.view;
+        const Mat4& vp = viewProjection_;
+        const float halfW = 0.5f * float(key_.width), halfH = 0.5f * float(key_.height);
         size_t first = vertices_.size();
         vertices_.resize(first + size_t(count));
         StreamVertex* out = vertices_.data() + first;
+        if (screen_.size() < size_t(count)) screen_.resize(size_t(count));
+        ScreenPoint* scr = screen_.data();
         auto Byte = [](float x) { return uint8_t(x <= 0 ? 0 : (x >= 1 ? 255 : int(x * 255.0f + 0.5f))); };
         for (int i = 0; i < count; ++i) {
             const Vertex& a = src[i];
@@ -500,6 +561,20 @@ class GLDevice3D final : public Device3D {
             o.z = a.x * w.m[0][2] + a.y * w.m[1][2] + a.z * w.m[2][2] + w.m[3][2];
             o.u = a.tu;
             o.v = a.tv;
+            {
+                float cx = o.x * vp.m[0][0] + o.y * vp.m[1][0] + o.z * vp.m[2][0] + vp.m[3][0];
+                float cy = o.x * vp.m[0][1] + o.y * vp.m[1][1] + o.z * vp.m[2][1] + vp.m[3][1];
+                float cw = o.x * vp.m[0][3] + o.y * vp.m[1][3] + o.z * vp.m[2][3] + vp.m[3][3];
+                ScreenPoint& p = scr[i];
+                // In front of the eye the projected triangle is the hull of its projected corners.
+                if (cw > 1e-6f) {
+                    p.x = (cx / cw + 1.0f) * halfW;
+                    p.y = (cy / cw + 1.0f) * halfH;
+                    p.ok = std::fabs(p.x) < 1e7f && std::fabs(p.y) < 1e7f;
+                } else {
+                    p.ok = false;
+                }
+            }
             if (s.lighting) {
                 float r = baseR, g = baseG, b = baseB;
                 if (directional) {
@@ -529,7 +604,10 @@ class GLDevice3D final : public Device3D {
     }
 
     GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
-    GLint uView_ = -1, uProjection_ = -1, uFogColour_ = -1, uTextured_ = -1;
+    GLint uView_ = -1, uProjection_ = -1, uFogColour_ = -1, uTextured_ = -1, uGuard_ = -1;
+    GLint maxViewport_[2] = {0, 0};
+    Mat4 viewProjection_ = Mat4::Identity();
+    std::vector<ScreenPoint> screen_; // of the draw being added
     std::unordered_map<TextureHandle, GLTexture> textures_;
     TextureHandle nextHandle_ = 1;
     std::vector<StreamVertex> vertices_;
