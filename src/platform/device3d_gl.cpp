@@ -19,6 +19,7 @@
 #include "platform/device3d.h"
 #include "platform/display.h"
 #include "platform/gl.h"
+#include "platform/gl_program.h"
 
 namespace plat {
 namespace {
@@ -65,22 +66,6 @@ void main() {
     outColour = vec4(f * rgb + (1.0 - f) * uFogColour, texel.a);
 }
 )";
-
-GLuint Compile(GLenum type, const std::string& src) {
-    GLuint sh = glCreateShader(type);
-    const char* p = src.c_str();
-    glShaderSource(sh, 1, &p, nullptr);
-    glCompileShader(sh);
-    GLint ok = 0;
-    glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(sh, sizeof log, nullptr, log);
-        glDeleteShader(sh);
-        throw std::runtime_error(std::string("3D shader: ") + log);
-    }
-    return sh;
-}
 
 GLenum GLBlend(uint32_t b) {
     switch (b) {
@@ -145,17 +130,7 @@ class GLDevice3D final : public Device3D {
   public:
     GLDevice3D() {
         Display::Get().EnsureContext();
-        GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-        GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-        program_ = glCreateProgram();
-        glAttachShader(program_, vs);
-        glAttachShader(program_, fs);
-        glLinkProgram(program_);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-        if (!ok) throw std::runtime_error("3D shader program does not link");
+        program_ = LinkProgram(kVertexShader, kFragmentShader, "3D shader");
         uView_ = glGetUniformLocation(program_, "uView");
         uProjection_ = glGetUniformLocation(program_, "uProjection");
         uFogColour_ = glGetUniformLocation(program_, "uFogColour");

@@ -11,6 +11,7 @@
 #include "platform/display.h"
 #include "platform/draw2d.h"
 #include "platform/gl.h"
+#include "platform/gl_program.h"
 
 namespace plat {
 
@@ -148,20 +149,6 @@ struct Texture {
     bool Transparent = false;
     uint32_t Key = 0;
 };
-
-GLuint Compile(GLenum type, const char* text) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        throw std::runtime_error(std::string("2D shader does not compile: ") + log);
-    }
-    return s;
-}
 
 class GlDraw2D : public Draw2D {
   public:
@@ -381,17 +368,7 @@ class GlDraw2D : public Draw2D {
     }
 
     void Build() {
-        GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-        GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-        program_ = glCreateProgram();
-        glAttachShader(program_, vs);
-        glAttachShader(program_, fs);
-        glLinkProgram(program_);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-        if (!ok) throw std::runtime_error("2D shader does not link");
+        program_ = LinkProgram(kVertexShader, kFragmentShader, "2D shader");
         sizeLoc_ = glGetUniformLocation(program_, "uSize");
         heightLoc_ = glGetUniformLocation(program_, "uHeight");
         glUseProgram(program_);
