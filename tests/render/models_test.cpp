@@ -117,6 +117,8 @@ TEST(ModelFiles, SizesTheGameImplies) {
         {"palm", {{-10, 0, -10}, {10, 12, 10}}, 1, 0, 11},
         {"buildinga", {{-6, -1, -6}, {6, 7, 6}}, 1, -1, 5},
         {"radar", {{-10, 0, -10}, {10, 10, 10}}, 1, 0, 7.2f},
+        // The dish sits on the tower top and looks at the sky, under the height shots ignite at.
+        {"radarplanes", {{-4.2f, 6.9f, -3}, {4.2f, 11.2f, 5}}, 1, 7, 11},
         {"transportbeama", {{-8, -8, -48}, {8, 8, 0}}, 2, -48, 0}, // down the beam is model -Z
         {"mothershipbeama", {{-12, -86, -12}, {12, -6, 12}}, 1, -86, -6},
         {"fullscalemapbackground", {{-4000, -3000, 0}, {4000, 3000, 0}}, 0, -4000, 4000},
@@ -146,6 +148,33 @@ TEST(ModelFiles, SizesTheGameImplies) {
             for (const auto& v : mesh.vertices)
                 if (std::fabs(v.z) < 0.01f && std::hypot(v.x - fx, v.y - fy) < 1.7f) found = true;
         EXPECT_TRUE(found) << fx << "," << fy;
+    }
+}
+
+TEST(ModelFiles, PicturesLieUprightOnTheirModels) {
+    // Texture coordinates as the files give them: (0, 0) is the picture's top left.
+    struct Case {
+        const char* stem;
+        float x, y, z, tu, tv;
+    };
+    const Case cases[] = {
+        {"fullscalemapbackground", -4000, 3000, 0, 0, 0}, // top left of the space-map picture
+        {"fullscalemapbackground", 4000, -3000, 0, 1, 1},
+        {"alienmotherlefteye", 0, 0, 15, 0.5f, 0.5f}, // the pupil on the pole that faces the player
+        {"alienmotherrighteye", 0, 15, 0, 0.5f, 0},   // the picture's top edge at the top
+    };
+    for (const Case& c : cases) {
+        plat::XModel m;
+        ASSERT_TRUE(m.Load(ModelPath(c.stem))) << c.stem;
+        bool found = false;
+        for (const auto& mesh : m.Meshes())
+            for (const auto& v : mesh.vertices)
+                if (std::fabs(v.x - c.x) < 0.01f && std::fabs(v.y - c.y) < 0.01f && std::fabs(v.z - c.z) < 0.01f) {
+                    found = true;
+                    EXPECT_NEAR(v.tu, c.tu, 1e-4f) << c.stem;
+                    EXPECT_NEAR(v.tv, c.tv, 1e-4f) << c.stem;
+                }
+        EXPECT_TRUE(found) << c.stem << " has no vertex at " << c.x << "," << c.y << "," << c.z;
     }
 }
 

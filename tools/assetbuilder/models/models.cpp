@@ -286,10 +286,17 @@ Meshes Radar() {
 }
 Meshes RadarDish() {
     Mesh d = Dish(4, 1.2, 16);
-    d.RotateX(-kPi / 6 - kPi / 2); // opening tilted 30 degrees up from the horizontal, facing +Z
-    d.Translate({0, 9.2, 0.6});
-    d.Add(Beam({0, 7, 0}, {0, 9.2, 0.2}, 0.25));
-    d.Add(Beam({0, 9.2, 0.6}, {0, 10.2, 2.6}, 0.12));
+    // The cup opens along +Y: its axis leans 30 degrees from the vertical toward +Z, so the dish
+    // looks at the sky and spans y 7..11 above the tower.
+    d.RotateX(kPi / 6);
+    // Both sides share the normals of the open side, which faces the light.
+    for (auto& c : d.corners)
+        c.n = c.n * -1;
+    const V3 back{0, 8.0, 0.4};
+    const V3 axis{0, std::cos(kPi / 6), std::sin(kPi / 6)};
+    d.Translate(back);
+    d.Add(Beam({0, 7, 0}, back, 0.25));            // mast to the back of the cup
+    d.Add(Beam(back, back + axis * 2.6, 0.12));    // feed arm in front of it
     return {d};
 }
 Meshes RadarRuin() {
