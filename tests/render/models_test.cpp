@@ -2,10 +2,12 @@
 // frame, normals and texture coordinates per vertex, and fits the sizes the game implies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "models/models.h"
 #include "platform/xmodel.h"
@@ -148,6 +150,46 @@ TEST(ModelFiles, SizesTheGameImplies) {
             for (const auto& v : mesh.vertices)
                 if (std::fabs(v.z) < 0.01f && std::hypot(v.x - fx, v.y - fy) < 1.7f) found = true;
         EXPECT_TRUE(found) << fx << "," << fy;
+    }
+}
+
+TEST(ModelFiles, ShieldFlashesCoverTheirShips) {
+    // Each shell is an ellipsoid filling its bounds; every solid part of its ship lies inside.
+    struct Case {
+        const char* shield;
+        std::vector<const char*> parts;
+    };
+    const Case cases[] = {
+        {"hovershipshield", {"fightera", "fighterb", "fighterc"}},
+        {"dropshipshield", {"dropshipa", "dropshipb", "dropshipam"}},
+        {"mothershipshield", {"mothershipa", "mothershipb", "mothershipc"}},
+        {"scoutshield", {"scouta", "scoutb"}},
+    };
+    for (const Case& c : cases) {
+        plat::XModel shell;
+        ASSERT_TRUE(shell.Load(ModelPath(c.shield)));
+        Box3 b = Bounds(shell);
+        float centre[3], radii[3];
+        for (int k = 0; k < 3; ++k) {
+            centre[k] = (b.lo[k] + b.hi[k]) / 2;
+            radii[k] = (b.hi[k] - b.lo[k]) / 2;
+        }
+        for (const char* part : c.parts) {
+            plat::XModel m;
+            ASSERT_TRUE(m.Load(ModelPath(part)));
+            float worst = 0;
+            for (const auto& mesh : m.Meshes()) {
+                if (mesh.alpha < 1) continue; // the beaming drone's field reaches past its hull
+                for (const auto& v : mesh.vertices) {
+                    const float p[3] = {v.x, v.y, v.z};
+                    float k2 = 0;
+                    for (int k = 0; k < 3; ++k)
+                        k2 += (p[k] - centre[k]) * (p[k] - centre[k]) / (radii[k] * radii[k]);
+                    worst = std::max(worst, k2);
+                }
+            }
+            EXPECT_LE(worst, 1.0f) << part << " pokes out of " << c.shield;
+        }
     }
 }
 

@@ -666,7 +666,7 @@ const std::map<std::string, Recipe>& Recipes() {
         {"dropshipam", DroneBeaming},
         {"dropshipshield",
          [] {
-             return Meshes{Shell({0, 0, 11}, {17, 17, 13})};
+             return Meshes{Shell({0, 0, 10}, {19, 19, 15})}; // over the feet too
          }},
         {"mothershipa", Destroyer},
         {"mothershipb", DestroyerLights},
@@ -681,7 +681,7 @@ const std::map<std::string, Recipe>& Recipes() {
         {"scoutb", InfiltratorFins},
         {"scoutshield",
          [] {
-             return Meshes{Shell({0, 0, 0}, {16, 16, 6})};
+             return Meshes{Shell({0, 0, 0}, {19, 19, 8})}; // over the wing-tip fins too
          }},
         {"simplemapbackground", [] { return Meshes{QuadXY(10, 10)}; }},
         {"transmitter0", Mast},
