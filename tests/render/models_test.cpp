@@ -140,6 +140,14 @@ TEST(ModelFiles, SizesTheGameImplies) {
             EXPECT_NEAR(b.hi[e.reachAxis], e.reachHi, T) << e.stem;
         }
     }
+    // The fallen city leaves its centre open for the mother alien to rise through.
+    plat::XModel ruins;
+    ASSERT_TRUE(ruins.Load(ModelPath("aliencitydestroyed")));
+    float nearest = 1e30f;
+    for (const auto& mesh : ruins.Meshes())
+        for (const auto& v : mesh.vertices)
+            nearest = std::min(nearest, std::hypot(v.x, v.z));
+    EXPECT_GE(nearest, 65.0f);
     // The drone's four feet at (+-12, 0) and (0, +-12); the mother alien's eye sockets around the eyes.
     plat::XModel drone;
     ASSERT_TRUE(drone.Load(ModelPath("dropshipb")));

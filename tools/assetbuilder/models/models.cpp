@@ -554,7 +554,7 @@ Meshes CityRuins() {
         m.Add(seg.DoubleSided());
     }
     for (int i = 0; i < 10; ++i) {
-        double a = 2 * kPi * i / 10 + 0.3, r = 72 + 10 * std::sin(i * 1.9);
+        double a = 2 * kPi * i / 10 + 0.3, r = 78 + 8 * std::sin(i * 1.9); // clear of the crater
         V3 c{r * std::sin(a), 0, r * std::cos(a)};
         m.Add(Box(c - V3{4, 0, 3}, c + V3{4, 3 + (i % 3) * 2.0, 3}));
     }
