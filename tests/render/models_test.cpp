@@ -2,10 +2,12 @@
 // frame, normals and texture coordinates per vertex, and fits the sizes the game implies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "models/models.h"
 #include "platform/xmodel.h"
@@ -117,6 +119,8 @@ TEST(ModelFiles, SizesTheGameImplies) {
         {"palm", {{-10, 0, -10}, {10, 12, 10}}, 1, 0, 11},
         {"buildinga", {{-6, -1, -6}, {6, 7, 6}}, 1, -1, 5},
         {"radar", {{-10, 0, -10}, {10, 10, 10}}, 1, 0, 7.2f},
+        // The dish sits on the tower top and looks at the sky, under the height shots ignite at.
+        {"radarplanes", {{-4.2f, 6.9f, -3}, {4.2f, 11.2f, 5}}, 1, 7, 11},
         {"transportbeama", {{-8, -8, -48}, {8, 8, 0}}, 2, -48, 0}, // down the beam is model -Z
         {"mothershipbeama", {{-12, -86, -12}, {12, -6, 12}}, 1, -86, -6},
         {"fullscalemapbackground", {{-4000, -3000, 0}, {4000, 3000, 0}}, 0, -4000, 4000},
@@ -136,6 +140,14 @@ TEST(ModelFiles, SizesTheGameImplies) {
             EXPECT_NEAR(b.hi[e.reachAxis], e.reachHi, T) << e.stem;
         }
     }
+    // The fallen city leaves its centre open for the mother alien to rise through.
+    plat::XModel ruins;
+    ASSERT_TRUE(ruins.Load(ModelPath("aliencitydestroyed")));
+    float nearest = 1e30f;
+    for (const auto& mesh : ruins.Meshes())
+        for (const auto& v : mesh.vertices)
+            nearest = std::min(nearest, std::hypot(v.x, v.z));
+    EXPECT_GE(nearest, 65.0f);
     // The drone's four feet at (+-12, 0) and (0, +-12); the mother alien's eye sockets around the eyes.
     plat::XModel drone;
     ASSERT_TRUE(drone.Load(ModelPath("dropshipb")));
@@ -146,6 +158,73 @@ TEST(ModelFiles, SizesTheGameImplies) {
             for (const auto& v : mesh.vertices)
                 if (std::fabs(v.z) < 0.01f && std::hypot(v.x - fx, v.y - fy) < 1.7f) found = true;
         EXPECT_TRUE(found) << fx << "," << fy;
+    }
+}
+
+TEST(ModelFiles, ShieldFlashesCoverTheirShips) {
+    // Each shell is an ellipsoid filling its bounds; every solid part of its ship lies inside.
+    struct Case {
+        const char* shield;
+        std::vector<const char*> parts;
+    };
+    const Case cases[] = {
+        {"hovershipshield", {"fightera", "fighterb", "fighterc"}},
+        {"dropshipshield", {"dropshipa", "dropshipb", "dropshipam"}},
+        {"mothershipshield", {"mothershipa", "mothershipb", "mothershipc"}},
+        {"scoutshield", {"scouta", "scoutb"}},
+    };
+    for (const Case& c : cases) {
+        plat::XModel shell;
+        ASSERT_TRUE(shell.Load(ModelPath(c.shield)));
+        Box3 b = Bounds(shell);
+        float centre[3], radii[3];
+        for (int k = 0; k < 3; ++k) {
+            centre[k] = (b.lo[k] + b.hi[k]) / 2;
+            radii[k] = (b.hi[k] - b.lo[k]) / 2;
+        }
+        for (const char* part : c.parts) {
+            plat::XModel m;
+            ASSERT_TRUE(m.Load(ModelPath(part)));
+            float worst = 0;
+            for (const auto& mesh : m.Meshes()) {
+                if (mesh.alpha < 1) continue; // the beaming drone's field reaches past its hull
+                for (const auto& v : mesh.vertices) {
+                    const float p[3] = {v.x, v.y, v.z};
+                    float k2 = 0;
+                    for (int k = 0; k < 3; ++k)
+                        k2 += (p[k] - centre[k]) * (p[k] - centre[k]) / (radii[k] * radii[k]);
+                    worst = std::max(worst, k2);
+                }
+            }
+            EXPECT_LE(worst, 1.0f) << part << " pokes out of " << c.shield;
+        }
+    }
+}
+
+TEST(ModelFiles, PicturesLieUprightOnTheirModels) {
+    // Texture coordinates as the files give them: (0, 0) is the picture's top left.
+    struct Case {
+        const char* stem;
+        float x, y, z, tu, tv;
+    };
+    const Case cases[] = {
+        {"fullscalemapbackground", -4000, 3000, 0, 0, 0}, // top left of the space-map picture
+        {"fullscalemapbackground", 4000, -3000, 0, 1, 1},
+        {"alienmotherlefteye", 0, 0, 15, 0.5f, 0.5f}, // the pupil on the pole that faces the player
+        {"alienmotherrighteye", 0, 15, 0, 0.5f, 0},   // the picture's top edge at the top
+    };
+    for (const Case& c : cases) {
+        plat::XModel m;
+        ASSERT_TRUE(m.Load(ModelPath(c.stem))) << c.stem;
+        bool found = false;
+        for (const auto& mesh : m.Meshes())
+            for (const auto& v : mesh.vertices)
+                if (std::fabs(v.x - c.x) < 0.01f && std::fabs(v.y - c.y) < 0.01f && std::fabs(v.z - c.z) < 0.01f) {
+                    found = true;
+                    EXPECT_NEAR(v.tu, c.tu, 1e-4f) << c.stem;
+                    EXPECT_NEAR(v.tv, c.tv, 1e-4f) << c.stem;
+                }
+        EXPECT_TRUE(found) << c.stem << " has no vertex at " << c.x << "," << c.y << "," << c.z;
     }
 }
 

@@ -286,10 +286,17 @@ Meshes Radar() {
 }
 Meshes RadarDish() {
     Mesh d = Dish(4, 1.2, 16);
-    d.RotateX(-kPi / 6 - kPi / 2); // opening tilted 30 degrees up from the horizontal, facing +Z
-    d.Translate({0, 9.2, 0.6});
-    d.Add(Beam({0, 7, 0}, {0, 9.2, 0.2}, 0.25));
-    d.Add(Beam({0, 9.2, 0.6}, {0, 10.2, 2.6}, 0.12));
+    // The cup opens along +Y: its axis leans 30 degrees from the vertical toward +Z, so the dish
+    // looks at the sky and spans y 7..11 above the tower.
+    d.RotateX(kPi / 6);
+    // Both sides share the normals of the open side, which faces the light.
+    for (auto& c : d.corners)
+        c.n = c.n * -1;
+    const V3 back{0, 8.0, 0.4};
+    const V3 axis{0, std::cos(kPi / 6), std::sin(kPi / 6)};
+    d.Translate(back);
+    d.Add(Beam({0, 7, 0}, back, 0.25));            // mast to the back of the cup
+    d.Add(Beam(back, back + axis * 2.6, 0.12));    // feed arm in front of it
     return {d};
 }
 Meshes RadarRuin() {
@@ -547,7 +554,7 @@ Meshes CityRuins() {
         m.Add(seg.DoubleSided());
     }
     for (int i = 0; i < 10; ++i) {
-        double a = 2 * kPi * i / 10 + 0.3, r = 72 + 10 * std::sin(i * 1.9);
+        double a = 2 * kPi * i / 10 + 0.3, r = 78 + 8 * std::sin(i * 1.9); // clear of the crater
         V3 c{r * std::sin(a), 0, r * std::cos(a)};
         m.Add(Box(c - V3{4, 0, 3}, c + V3{4, 3 + (i % 3) * 2.0, 3}));
     }
@@ -659,7 +666,7 @@ const std::map<std::string, Recipe>& Recipes() {
         {"dropshipam", DroneBeaming},
         {"dropshipshield",
          [] {
-             return Meshes{Shell({0, 0, 11}, {17, 17, 13})};
+             return Meshes{Shell({0, 0, 10}, {19, 19, 15})}; // over the feet too
          }},
         {"mothershipa", Destroyer},
         {"mothershipb", DestroyerLights},
@@ -674,7 +681,7 @@ const std::map<std::string, Recipe>& Recipes() {
         {"scoutb", InfiltratorFins},
         {"scoutshield",
          [] {
-             return Meshes{Shell({0, 0, 0}, {16, 16, 6})};
+             return Meshes{Shell({0, 0, 0}, {19, 19, 8})}; // over the wing-tip fins too
          }},
         {"simplemapbackground", [] { return Meshes{QuadXY(10, 10)}; }},
         {"transmitter0", Mast},
