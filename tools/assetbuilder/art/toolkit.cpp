@@ -505,23 +505,23 @@ uint32_t Pack(Rgb c) {
     return ch(c.r) << 16 | ch(c.g) << 8 | ch(c.b);
 }
 
-kv::TPicture ToPicture(const Canvas& c, const PictureSpec& spec) {
+kv::TPicture ToPicture(const Canvas& c, const PictureSpec& desc) {
     kv::TPicture p;
     p.Width = c.W;
     p.Height = c.H;
-    p.PatternWidth = spec.PatternWidth;
-    p.PatternHeight = spec.PatternHeight;
-    p.Transparent = spec.Transparent ? 1 : 0;
-    p.TransparentColor = spec.Transparent ? spec.Key : 0;
+    p.PatternWidth = desc.PatternWidth;
+    p.PatternHeight = desc.PatternHeight;
+    p.Transparent = desc.Transparent ? 1 : 0;
+    p.TransparentColor = desc.Transparent ? desc.Key : 0;
     p.Pixels.resize(c.P.size());
     for (std::size_t i = 0; i < c.P.size(); ++i) {
         const Px& px = c.P[i];
-        if (spec.Transparent && px.a < 0.5f) {
-            p.Pixels[i] = spec.Key;
+        if (desc.Transparent && px.a < 0.5f) {
+            p.Pixels[i] = desc.Key;
             continue;
         }
-        uint32_t v = spec.Transparent ? Pack(px.c) : Pack(Scale(px.c, std::min(px.a, 1.f)));
-        if (spec.Transparent && v == spec.Key) v ^= 0x000100; // one step of green off the key
+        uint32_t v = desc.Transparent ? Pack(px.c) : Pack(Scale(px.c, std::min(px.a, 1.f)));
+        if (desc.Transparent && v == desc.Key) v ^= 0x000100; // one step of green off the key
         p.Pixels[i] = v;
     }
     return p;

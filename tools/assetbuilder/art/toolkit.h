@@ -168,7 +168,7 @@ void DrawOutlinedTextCentred(Canvas& c, int cx, int baselineY, const std::string
 
 // Opaque pictures take every pixel; keyed ones take the key where alpha < 0.5. An opaque pixel
 // that happens to equal the key is nudged off it.
-kv::TPicture ToPicture(const Canvas& c, const PictureSpec& spec);
+kv::TPicture ToPicture(const Canvas& c, const PictureSpec& desc);
 uint32_t Pack(Rgb c);
 
 } // namespace ab
