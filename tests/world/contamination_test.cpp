@@ -16,8 +16,7 @@ class Contamination : public ::testing::Test {
   protected:
     void SetUp() override {
         kvtest::ResetWorldState();
-        kvtest::MakeFlatPlanet(1, 30, 10);
-        Planets[1].Name = "PHECDA";
+        kvtest::TestWorld(1, 30, 10).Named("PHECDA");
         CurrentPlanet = 1;
     }
 };
@@ -131,15 +130,13 @@ TEST_F(Contamination, SparksFlyFromTheObject) {
     // On a planet not shown the sparks are refused, but their draws are made.
     CurrentPlanet = 0;
     Particles.clear();
-    CellAt(1, 8, 8).Building = 1;
-    CellAt(1, 8, 8).Contamination = 4;
+    kvtest::TestWorld::On(1).Building(8, 8).Cell(8, 8).Contamination = 4;
     SetRandSeed(31);
     ContaminateCell(1, 8, 8, 1, false);
     EXPECT_TRUE(Particles.empty());
     EXPECT_EQ(RandSeed, kvtest::SeedAfter(31, 150));
     // A spark height past the integer range is an error.
-    CellAt(1, 9, 9).Spruce = 1;
-    CellAt(1, 9, 9).Contamination = 4;
+    kvtest::TestWorld::On(1).Spruce(9, 9).Cell(9, 9).Contamination = 4;
     CellAt(1, 9, 9).ObjectHeight = 2147483647;
     EXPECT_THROW(ContaminateCell(1, 9, 9, 1, false), GameError);
 }

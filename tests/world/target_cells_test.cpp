@@ -32,11 +32,9 @@ class TargetCells : public ::testing::Test {
 } // namespace
 
 TEST_F(TargetCells, DestroyersGoForTheNearestBuildingThenTree) {
-    CellAt(0, 20, 20).Building = 1;
-    CellAt(0, 12, 10).Spruce = 1;
-    CellAt(0, 5, 5).Building = 1; // nearest building, but burning
+    // The nearest building burns; the next is reserved by another alien.
+    kvtest::TestWorld::On(0).Building(20, 20).Spruce(12, 10).Building(5, 5).Building(14, 14);
     CellAt(0, 5, 5).Burning = 1;
-    CellAt(0, 14, 14).Building = 1; // reserved by another alien
     LocationAt(0, 14, 14).Reserved = 1;
     const i32 d = AddAlien(kKindDestroyer, 0, 10, 10);
     Ships[d].TargetCellX = 3;

@@ -80,6 +80,62 @@ inline void SetFlatCell(kv::i32 planet, kv::i32 x, kv::i32 z, kv::i32 height) {
     c.Height = c.CornerA = c.CornerB = c.CornerC = c.CornerD = c.LowCorner = c.ObjectHeight = height;
 }
 
+// A small hand-made planet for tests: flat and dry at a height, then shaped cell by cell.
+//   kvtest::TestWorld(1, 30).Named("PHECDA").Water(3, 4).Palm(5, 5).BasePad(10, 10);
+class TestWorld {
+  public:
+    TestWorld(kv::i32 planet, kv::i32 size, kv::i32 height = 10) : planet_(planet) {
+        MakeFlatPlanet(planet, size, height);
+    }
+    // Shapes a planet that is already made.
+    static TestWorld On(kv::i32 planet) { return TestWorld(planet); }
+
+    TestWorld& Named(const char* name) {
+        kv::PlanetAt(planet_).Name = name;
+        return *this;
+    }
+    TestWorld& Height(kv::i32 x, kv::i32 z, kv::i32 height) {
+        SetFlatCell(planet_, x, z, height);
+        return *this;
+    }
+    TestWorld& Water(kv::i32 x, kv::i32 z) {
+        Cell(x, z).Water = 1;
+        Cell(x, z).TerrainType = kv::kTerrainWater;
+        return *this;
+    }
+    TestWorld& Palm(kv::i32 x, kv::i32 z) {
+        Cell(x, z).Palm = 1;
+        return *this;
+    }
+    TestWorld& Spruce(kv::i32 x, kv::i32 z) {
+        Cell(x, z).Spruce = 1;
+        return *this;
+    }
+    TestWorld& Building(kv::i32 x, kv::i32 z) {
+        Cell(x, z).Building = 1;
+        return *this;
+    }
+    TestWorld& BaseArea(kv::i32 x, kv::i32 z) {
+        Cell(x, z).BaseArea = 1;
+        Cell(x, z).TerrainType = kv::kTerrainBaseArea;
+        return *this;
+    }
+    TestWorld& BasePad(kv::i32 x, kv::i32 z) {
+        Cell(x, z).BasePad = 1;
+        Cell(x, z).TerrainType = kv::kTerrainBasePad;
+        return *this;
+    }
+    TestWorld& BaseStructure(kv::i32 x, kv::i32 z) {
+        Cell(x, z).BaseStructure = 1;
+        return *this;
+    }
+    kv::TPlanetCell& Cell(kv::i32 x, kv::i32 z) { return kv::CellAt(planet_, x, z); }
+
+  private:
+    explicit TestWorld(kv::i32 planet) : planet_(planet) {}
+    kv::i32 planet_;
+};
+
 // Appends a zero ship record of a kind on a planet at a point, as a test places it: no spawn draws
 // and no derived values. Returns its index.
 inline kv::i32 AddShip(kv::i32 planet, kv::f64 x, kv::f64 y, kv::f64 z, kv::i32 kind = kv::kKindCraft) {
