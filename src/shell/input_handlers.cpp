@@ -1,8 +1,20 @@
 #include "core/checked.h"
+#include "gui/edit_box.h"
+#include "gui/fonts.h"
+#include "gui/gui_frame.h"
+#include "gui/gui_objects.h"
+#include "gui/pictures.h"
+#include "render/camera.h"
+#include "render/graphics3d.h"
+#include "render/planet_maps.h"
+#include "render/planet_scene.h"
 #include "shell/game_calls.h"
 #include "shell/game_window.h"
 #include "shell/input_state.h"
-#include "shell/pending_seams.h"
+#include "simulation/alien_city.h"
+#include "world/game_records.h"
+#include "world/planet.h"
+#include "world/ship_records.h"
 
 namespace kv {
 
