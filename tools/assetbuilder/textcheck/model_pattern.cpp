@@ -37,13 +37,12 @@ class SavedGuiState {
   public:
     SavedGuiState()
         : pictures_(std::move(kv::SystemGFX)), fonts_(kv::FontTable), settings_(kv::Settings),
-          regions_(std::move(kv::HitRegions)), log_(kv::PictureDrawLog), target_(&kv::DrawTarget()) {
+          regions_(std::move(kv::HitRegions)), log_(kv::PictureDrawLog) {
         kv::SystemGFX = kv::TPictureList{};
         kv::HitRegions.clear();
         kv::PictureDrawLog = nullptr;
     }
     ~SavedGuiState() {
-        kv::SetDrawTarget(target_);
         kv::SystemGFX = std::move(pictures_);
         kv::FontTable = fonts_;
         kv::Settings = settings_;
@@ -59,7 +58,6 @@ class SavedGuiState {
     kv::TSettings settings_;
     std::vector<kv::THitRegion> regions_;
     std::vector<kv::TPictureDraw>* log_;
-    plat::Draw2D* target_;
 };
 
 } // namespace
@@ -75,7 +73,15 @@ void BuildModelPattern(const std::string& systemDir) {
         kv::SetDefaultSettings(kv::Settings);
         std::vector<uint32_t> pixels(std::size_t(kModelPatternWidth) * kModelPatternHeight, 0);
         plat::CpuDraw2D canvas(pixels.data(), kModelPatternWidth, kModelPatternHeight);
-        kv::SetDrawTarget(&canvas);
+        // The canvas outlives its time as the target: restoring the target flushes the old one.
+        struct Target {
+            explicit Target(plat::Draw2D* t)
+                : previous(&kv::DrawTarget() == &plat::BackBuffer2D() ? nullptr : &kv::DrawTarget()) {
+                kv::SetDrawTarget(t);
+            }
+            ~Target() { kv::SetDrawTarget(previous); }
+            plat::Draw2D* previous;
+        } target(&canvas);
         DrawModelButton();
         pattern = ReadModelPattern();
     }
