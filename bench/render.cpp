@@ -14,6 +14,7 @@
 #include "render/model_drawing.h"
 #include "shell/game_window.h"
 #include "simulation/alien_city.h"
+#include "render/render_fixture.h"
 #include "support/paths.h"
 #include "world/ship_records.h"
 
@@ -70,18 +71,7 @@ void SetUp() {
     kv::Settings.DrawParticleShadows = 0;
     kv::Ships.assign(200, kv::TShip{});
     kv::GameWindow.GameState = 2;
-    kv::SystemGFX.Items.clear();
-    for (int i = 0; i < 220; ++i) {
-        kv::TPicture p;
-        int w = i == 106 ? 1024 : 256, h = i == 106 ? 768 : 256;
-        p.Width = p.PatternWidth = w;
-        p.Height = p.PatternHeight = h;
-        p.Pixels.resize(size_t(w) * h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                p.Pixels[size_t(y) * w + x] = ((x / 32 + y / 32) % 2) ? 0x808080u + uint32_t(i) : 0x404040u;
-        kv::SystemGFX.Items.push_back(std::move(p));
-    }
+    kvtest::MakeCheckerPictures();
     plat::Display& d = plat::Display::Get();
     d.SetMode(1024, 768, 32);
     d.Initialize();

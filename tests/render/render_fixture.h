@@ -41,6 +41,24 @@ inline void MakeTestPictures(int size = 32) {
     }
 }
 
+// Picture i: 256 x 256 (106 the full-screen size) in 32-pixel checks of its colour and the darker
+// half of it, so scaled and wrapped textures show their structure.
+inline void MakeCheckerPictures() {
+    kv::SystemGFX.Items.clear();
+    for (int i = 0; i < 220; ++i) {
+        kv::TPicture p;
+        int w = i == 106 ? 1024 : 256, h = i == 106 ? 768 : 256;
+        p.Width = p.PatternWidth = w;
+        p.Height = p.PatternHeight = h;
+        p.Pixels.resize(size_t(w) * h);
+        uint32_t a = TestPictureColour(i), b = a / 2 & 0x7F7F7F;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                p.Pixels[size_t(y) * w + x] = ((x / 32 + y / 32) % 2) ? a : b;
+        kv::SystemGFX.Items.push_back(std::move(p));
+    }
+}
+
 inline void UseBuiltGame() {
     ResetWorldState();
     kv::ResetGameWindow();
