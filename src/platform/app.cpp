@@ -151,9 +151,15 @@ void DispatchWindowEvent(const SDL_WindowEvent& e, const AppHandlers& h) {
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
         Display::Get().SetMinimised(false);
+        Display::Get().PresentNextFlip();
         // Restored with the focus already ours: no focus event will follow.
         if (e.data2 != kInjectedMark && Win() && (SDL_GetWindowFlags(Win()) & SDL_WINDOW_INPUT_FOCUS))
             RequestActivation();
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        Display::Get().PresentNextFlip();
         break;
     case SDL_WINDOWEVENT_CLOSE:
         Guarded(h.onClose);

@@ -273,6 +273,7 @@ class GLDevice3D final : public Device3D {
             return;
         }
         Display::Get().BindBackBuffer();
+        Display::Get().NoteMovingFrame();
         glUseProgram(program_);
         const int guard = GuardScale(key_.width, key_.height);
         glViewport(-(guard - 1) * key_.width / 2, -(guard - 1) * key_.height / 2, guard * key_.width,

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/app.h"
 #include "platform/geometry.h"
@@ -21,7 +22,21 @@ void Display::EnsureContext() {
     // SDL unloads the GL library with the last GL window; keep it for the whole run, so a window
     // made anew (between tests) does not load the driver a second time.
     static bool libraryPinned = false;
-    if (!libraryPinned && SDL_GL_LoadLibrary(nullptr) == 0) libraryPinned = true;
+    if (!libraryPinned) {
+        // Mesa's software rasteriser would wake a thread per core for every clear and copy, which
+        // costs several times the work itself in CPU time; it rasterises on the drawing thread
+        // instead, and the 3D device spreads big scenes over contexts of its own. Read only by that
+        // driver, and only when the user has not chosen a count.
+        setenv("LP_NUM_THREADS", "0", 0);
+        // EGL on X11 too, so that the 3D device can make contexts that need no window.
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+            if (SDL_GL_LoadLibrary(nullptr) == 0) libraryPinned = true;
+        } else {
+            libraryPinned = true;
+        }
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -75,6 +90,8 @@ void Display::Initialize() {
         throw DisplayError(text);
     }
     glViewport(0, 0, width_, height_);
+    ++generation_;
+    presentNext_ = true;
     initialized_ = true;
     if (onInitialize) onInitialize();
     if (onInitializeSurface) onInitializeSurface();
@@ -116,11 +133,42 @@ void Display::FillBackBuffer(uint32_t rgb) {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
+// A back buffer identical to the picture the window already shows is not sent again: the copy to
+// the window and its presentation cost a software renderer far more than reading the back buffer
+// and comparing it (an idle menu sends nothing). Anything that may have spoilt the window's
+// picture, and every frame with 3D in it, is sent without comparing.
+bool Display::SameAsPresented(int drawableW, int drawableH) {
+    if (moving_) {
+        presented_.clear();
+        return false;
+    }
+    const bool is16 = bpp_ == 16;
+    const std::size_t bytes = static_cast<std::size_t>(width_) * height_ * (is16 ? 2 : 4);
+    scratch_.resize(bytes);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, is16 ? GL_RGB : GL_RGBA,
+                 is16 ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_BYTE, scratch_.data());
+    if (!presentNext_ && drawableW == presentedW_ && drawableH == presentedH_ && scratch_ == presented_)
+        return true;
+    presented_.swap(scratch_);
+    return false;
+}
+
 void Display::Flip() {
     if (!CanDraw()) return;
     auto* w = static_cast<SDL_Window*>(window_);
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(w, &dw, &dh);
+    if (SameAsPresented(dw, dh)) {
+        BindBackBuffer();
+        return;
+    }
+    presentNext_ = false;
+    moving_ = false;
+    ++presentCount_;
+    presentedW_ = dw;
+    presentedH_ = dh;
     Rect v = Letterbox(dw, dh, width_, height_);
     int vx = v.x, vy = v.y, vw = v.w, vh = v.h;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -46,8 +46,20 @@ class Display {
     void Clear(int r, int g, int b, float depth = 1.0f);
     // Fills the back buffer with 0x00RRGGBB, depth untouched.
     void FillBackBuffer(uint32_t rgb);
-    // Shows the back buffer in the window.
+    // Shows the back buffer in the window (left out when the window already shows this picture).
     void Flip();
+    // The next Flip sends the back buffer whatever it holds: the window's picture may be spoilt
+    // (exposed, resized).
+    void PresentNextFlip() { presentNext_ = true; }
+    // The frame is one that is unlikely to repeat (it has 3D in it): the next Flip sends it without
+    // comparing.
+    void NoteMovingFrame() { moving_ = true; }
+    // How many flips have reached the window.
+    unsigned long PresentCount() const { return presentCount_; }
+    // Counts the back buffers made (by Initialize), so that other contexts know to attach anew.
+    unsigned Generation() const { return generation_; }
+    unsigned ColourBuffer() const { return colourRb_; }
+    unsigned DepthBuffer() const { return depthRb_; }
     // The back buffer's pixels, top-down rows of 0x00RRGGBB.
     std::vector<uint32_t> ReadBackBuffer();
 
@@ -63,6 +75,7 @@ class Display {
 
   private:
     Display() = default;
+    bool SameAsPresented(int drawableW, int drawableH);
     void* window_ = nullptr;
     void* context_ = nullptr;
     unsigned fbo_ = 0, colourRb_ = 0, depthRb_ = 0;
@@ -70,6 +83,11 @@ class Display {
     bool fullScreen_ = false;
     bool initialized_ = false;
     bool minimised_ = false;
+    unsigned generation_ = 0;
+    unsigned long presentCount_ = 0;
+    bool presentNext_ = true, moving_ = false;
+    int presentedW_ = 0, presentedH_ = 0;
+    std::vector<uint8_t> presented_, scratch_; // the window's picture as read back, and the next
 };
 
 } // namespace plat

@@ -458,6 +458,31 @@ TEST(BackBuffer, ReadsBackAndSavesAsPngInBothBitDepths) {
     }
 }
 
+TEST(BackBuffer, FlipSendsAPictureOnlyWhenTheWindowDoesNotShowItAlready) {
+    AppHarness app;
+    Recorder rec;
+    app.Start(rec.Handlers());
+    app.RunTicks(3); // the window has been shown by now
+    const unsigned long first = Display::Get().PresentCount();
+    EXPECT_GE(first, 1u);
+    app.RunTicks(3); // the same fill each tick
+    EXPECT_EQ(Display::Get().PresentCount(), first);
+    rec.fill = 0x102030;
+    app.RunTicks(2);
+    EXPECT_EQ(Display::Get().PresentCount(), first + 1);
+    PushSystemWindowEvent(SDL_WINDOWEVENT_EXPOSED); // the window lost its picture
+    app.RunTicks(2);
+    EXPECT_EQ(Display::Get().PresentCount(), first + 2);
+    Display::Get().NoteMovingFrame(); // as after a frame with 3D in it
+    app.RunTicks(1);
+    EXPECT_EQ(Display::Get().PresentCount(), first + 3);
+    app.RunTicks(1); // compared again, and found different from nothing
+    EXPECT_EQ(Display::Get().PresentCount(), first + 4);
+    app.RunTicks(1);
+    EXPECT_EQ(Display::Get().PresentCount(), first + 4);
+    EXPECT_EQ(app.ReadBackBuffer()[0], 0x102030u);
+}
+
 TEST(Services, WindowPlacementCursorAndSeams) {
     AppHarness::Options options;
     options.shift = 1;
