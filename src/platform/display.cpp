@@ -2,7 +2,10 @@
 
 #include <SDL2/SDL.h>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <thread>
 
 #include "platform/app.h"
 #include "platform/geometry.h"
@@ -23,19 +26,13 @@ void Display::EnsureContext() {
     // made anew (between tests) does not load the driver a second time.
     static bool libraryPinned = false;
     if (!libraryPinned) {
-        // Mesa's software rasteriser would wake a thread per core for every clear and copy, which
-        // costs several times the work itself in CPU time; it rasterises on the drawing thread
-        // instead, and the 3D device spreads big scenes over contexts of its own. Read only by that
-        // driver, and only when the user has not chosen a count.
-        setenv("LP_NUM_THREADS", "0", 0);
-        // EGL on X11 too, so that the 3D device can make contexts that need no window.
-        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-        if (SDL_GL_LoadLibrary(nullptr) != 0) {
-            SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
-            if (SDL_GL_LoadLibrary(nullptr) == 0) libraryPinned = true;
-        } else {
-            libraryPinned = true;
-        }
+        // Mesa's software rasteriser wakes a thread per core for every clear and copy, which on a
+        // machine without a GPU costs the idle menu several times the work itself; four threads
+        // draw the 3D views about as fast as all of them. Read only by that driver, and only when
+        // the user has not chosen a count.
+        unsigned cores = std::thread::hardware_concurrency();
+        setenv("LP_NUM_THREADS", std::to_string(cores <= 1 ? 0u : std::min(cores, 4u)).c_str(), 0);
+        if (SDL_GL_LoadLibrary(nullptr) == 0) libraryPinned = true;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
