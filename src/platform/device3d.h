@@ -226,4 +226,9 @@ class Batch3D {
 // The OpenGL 3.3 core device drawing into the display's back buffer.
 std::unique_ptr<Device3D> MakeGLDevice3D();
 
+// What rasterises the OpenGL device's triangles: by default its own rasteriser where OpenGL is a
+// software renderer, OpenGL elsewhere. Read when the device is made.
+enum class Rasteriser { Auto, OpenGL, Own };
+void SetRasteriser(Rasteriser r);
+
 } // namespace plat

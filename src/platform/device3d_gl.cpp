@@ -9,9 +9,14 @@
 // on the CPU (the vertices are projected there anyway), and the viewport is drawn four times the
 // target's size with the picture scaled back, so that triangles crossing the edges of the target
 // need no clipping (a power of two scale leaves every window coordinate bit for bit the same).
+//
+// Where OpenGL is itself a software renderer, the device draws with its own rasteriser instead
+// (soft_raster.h), into a copy of the back buffer in memory that is handed to OpenGL before
+// anything else reads or draws the back buffer.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -20,6 +25,7 @@
 #include "platform/display.h"
 #include "platform/gl.h"
 #include "platform/gl_program.h"
+#include "platform/soft_raster.h"
 
 namespace plat {
 namespace {
@@ -107,6 +113,15 @@ GLenum GLCompare(uint32_t f) {
     }
 }
 
+Rasteriser wanted = Rasteriser::Auto;
+
+// A software renderer draws on the calling thread and bins every triangle there.
+bool OwnRasteriserWanted() {
+    if (wanted != Rasteriser::Auto) return wanted == Rasteriser::Own;
+    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return r && (std::strstr(r, "llvmpipe") || std::strstr(r, "softpipe"));
+}
+
 // What a GL draw shares; the per-vertex results carry the rest.
 struct BatchKey {
     bool alphaBlend;
@@ -126,10 +141,62 @@ struct BatchKey {
     }
 };
 
+// The back buffer as the device's own rasteriser holds it, kept in step with OpenGL's.
+class OwnTarget final : public BackBufferShadow {
+  public:
+    OwnTarget() { Display::Get().SetShadow(this); }
+    ~OwnTarget() override { Display::Get().SetShadow(nullptr); }
+    OwnTarget(const OwnTarget&) = delete;
+    OwnTarget& operator=(const OwnTarget&) = delete;
+
+    void OnClear(uint32_t rgb, bool depthToo, float depth) override {
+        Fit();
+        uint32_t rgba = ((rgb >> 16) & 255) | (((rgb >> 8) & 255) << 8) | ((rgb & 255) << 16) | 0xFF000000u;
+        raster_.Clear(rgba, true, depth, depthToo);
+        valid_ = true;
+        stale_ = false;
+    }
+    void BeforeGLReads() override {
+        if (!stale_) return;
+        Display::Get().WriteColour(raster_.Colour());
+        stale_ = false;
+    }
+    void BeforeGLDraws() override {
+        BeforeGLReads();
+        valid_ = false;
+    }
+    void OnNewBackBuffer() override {
+        valid_ = false;
+        stale_ = false;
+    }
+    // The copy, up to date, to draw on; OpenGL's picture is out of date after.
+    SoftRaster& Target() {
+        Fit();
+        if (!valid_) {
+            Display::Get().ReadColour(raster_.Colour());
+            valid_ = true;
+        }
+        stale_ = true;
+        return raster_;
+    }
+
+  private:
+    void Fit() {
+        const Display& d = Display::Get();
+        if (raster_.Width() == d.Width() && raster_.Height() == d.Height()) return;
+        raster_.SetSize(d.Width(), d.Height());
+        valid_ = false;
+    }
+    SoftRaster raster_;
+    bool valid_ = false; // the copy holds OpenGL's picture (or a newer one)
+    bool stale_ = false; // OpenGL's picture is older than the copy
+};
+
 class GLDevice3D final : public Device3D {
   public:
     GLDevice3D() {
         Display::Get().EnsureContext();
+        if (OwnRasteriserWanted()) own_ = std::make_unique<OwnTarget>();
         program_ = LinkProgram(kVertexShader, kFragmentShader, "3D shader");
         uView_ = glGetUniformLocation(program_, "uView");
         uProjection_ = glGetUniformLocation(program_, "uProjection");
@@ -163,9 +230,10 @@ class GLDevice3D final : public Device3D {
     }
 
     ~GLDevice3D() override {
+        own_.reset();
         if (!Display::Get().HasContext()) return;
         for (auto& [h, t] : textures_)
-            glDeleteTextures(1, &t.name);
+            if (t.name) glDeleteTextures(1, &t.name);
         glDeleteBuffers(1, &vbo_);
         glDeleteBuffers(1, &ibo_);
         glDeleteVertexArrays(1, &vao_);
@@ -181,6 +249,19 @@ class GLDevice3D final : public Device3D {
                               int indexCount) override {
         if (vertexCount <= 0 || indexCount < 3) return;
         uint32_t base = Begin(vertexCount);
+        if (own_) {
+            // The own rasteriser sets every triangle up on its threads and drops those that cover
+            // no pixel centre there.
+            AppendOwnVertices(v, vertexCount);
+            for (int i = 0; i + 2 < indexCount; i += 3) {
+                if (idx[i] >= vertexCount || idx[i + 1] >= vertexCount || idx[i + 2] >= vertexCount) continue;
+                sink_->push_back(base + idx[i]);
+                sink_->push_back(base + idx[i + 1]);
+                sink_->push_back(base + idx[i + 2]);
+            }
+            End();
+            return;
+        }
         AppendVertices(v, vertexCount);
         const ScreenPoint* sp = screen_.data();
         for (int i = 0; i + 2 < indexCount; i += 3) {
@@ -196,10 +277,15 @@ class GLDevice3D final : public Device3D {
     void DrawTriangleStrip(const Vertex* v, int vertexCount) override {
         if (vertexCount < 3) return;
         uint32_t base = Begin(vertexCount);
-        AppendVertices(v, vertexCount);
-        const ScreenPoint* sp = screen_.data();
+        const ScreenPoint* sp = nullptr;
+        if (own_) {
+            AppendOwnVertices(v, vertexCount);
+        } else {
+            AppendVertices(v, vertexCount);
+            sp = screen_.data();
+        }
         for (int i = 0; i + 2 < vertexCount; ++i) {
-            if (!CanCover(sp[i], sp[i + 1], sp[i + 2])) continue;
+            if (sp && !CanCover(sp[i], sp[i + 1], sp[i + 2])) continue;
             if (i % 2 == 0) {
                 sink_->push_back(base + i);
                 sink_->push_back(base + i + 1);
@@ -214,12 +300,16 @@ class GLDevice3D final : public Device3D {
 
     TextureHandle CreateTexture(const Image555& image) override {
         GLTexture t;
-        glGenTextures(1, &t.name);
         t.width = image.Width();
         t.height = image.Height();
-        Upload(t, image, true);
+        if (own_) {
+            Convert(t.own, image);
+        } else {
+            glGenTextures(1, &t.name);
+            Upload(t, image, true);
+        }
         TextureHandle h = nextHandle_++;
-        textures_[h] = t;
+        textures_[h] = std::move(t);
         return h;
     }
 
@@ -230,20 +320,23 @@ class GLDevice3D final : public Device3D {
         bool resize = it->second.width != image.Width() || it->second.height != image.Height();
         it->second.width = image.Width();
         it->second.height = image.Height();
-        Upload(it->second, image, resize);
+        if (own_)
+            Convert(it->second.own, image);
+        else
+            Upload(it->second, image, resize);
     }
 
     void DestroyTexture(TextureHandle h) override {
         auto it = textures_.find(h);
         if (it == textures_.end()) return;
         if (UsedInBatch(h)) Flush();
-        glDeleteTextures(1, &it->second.name);
+        if (it->second.name) glDeleteTextures(1, &it->second.name);
         textures_.erase(it);
         if (state_.texture == h) state_.texture = 0;
     }
 
     void Flush() override {
-        if (vertices_.empty()) {
+        if (PendingVertices() == 0) {
             ClearBatch();
             return;
         }
@@ -269,6 +362,11 @@ class GLDevice3D final : public Device3D {
             total = indices_.size();
         }
         if (total == 0) {
+            ClearBatch();
+            return;
+        }
+        if (own_) {
+            FlushOwn();
             ClearBatch();
             return;
         }
@@ -399,6 +497,7 @@ class GLDevice3D final : public Device3D {
 
     void ClearBatch() {
         vertices_.clear();
+        ownVertices_.clear();
         indices_.clear();
         runs_.clear();
         for (int u = 0; u <= units_; ++u)
@@ -419,7 +518,54 @@ class GLDevice3D final : public Device3D {
     struct GLTexture {
         GLuint name = 0;
         int width = 0, height = 0;
+        SoftTexture own; // the own rasteriser's copy
     };
+
+    // Texels as OpenGL expands 5-5-5 ones, opaque.
+    static void Convert(SoftTexture& t, const Image555& image) {
+        t.width = image.Width();
+        t.height = image.Height();
+        t.texels.resize(size_t(t.width) * size_t(t.height));
+        const uint16_t* src = image.Data();
+        for (size_t i = 0; i < t.texels.size(); ++i) {
+            uint32_t c = Image555::To888(src[i]);
+            t.texels[i] = ((c >> 16) & 255) | (((c >> 8) & 255) << 8) | ((c & 255) << 16) | 0xFF000000u;
+        }
+    }
+
+    // Draws the pending batch with the own rasteriser.
+    void FlushOwn() {
+        SoftRaster& target = own_->Target();
+        auto textureOf = [this](int unit) -> const SoftTexture* {
+            if (unit < 0) return nullptr;
+            auto it = textures_.find(unitTex_[unit]);
+            return it == textures_.end() ? nullptr : &it->second.own;
+        };
+        std::vector<SoftPart> parts;
+        if (!key_.alphaBlend) {
+            for (int u = -1; u < units_; ++u) {
+                const std::vector<uint32_t>& l = byUnit_[size_t(u + 1)];
+                if (!l.empty()) parts.push_back(SoftPart{textureOf(u), l.data(), uint32_t(l.size())});
+            }
+        } else {
+            for (const Run& r : runs_)
+                parts.push_back(SoftPart{textureOf(r.unit), indices_.data() + r.first, r.count});
+        }
+        SoftState st;
+        st.zEnable = key_.zEnable;
+        st.zWrite = key_.zWrite;
+        st.zFunc = key_.zFunc;
+        st.blend = key_.alphaBlend;
+        st.srcBlend = key_.srcBlend;
+        st.destBlend = key_.destBlend;
+        st.cullMode = key_.cullMode;
+        st.fogR = ((key_.fogColor >> 16) & 255) / 255.0f;
+        st.fogG = ((key_.fogColor >> 8) & 255) / 255.0f;
+        st.fogB = (key_.fogColor & 255) / 255.0f;
+        st.guard = float(GuardScale(key_.width, key_.height));
+        target.Draw(st, ownVertices_.data(), parts.data(), int(parts.size()));
+        Display::Get().NoteMovingFrame();
+    }
 
     void Upload(GLTexture& t, const Image555& image, bool allocate) {
         glActiveTexture(GL_TEXTURE0);
@@ -462,8 +608,8 @@ class GLDevice3D final : public Device3D {
     // Opens room for a draw in the pending batch; the base index of its vertices.
     uint32_t Begin(int vertexCount) {
         BatchKey k = CurrentKey();
-        if (!vertices_.empty() && !(k == key_)) Flush();
-        if (vertices_.size() + size_t(vertexCount) > 4000000) Flush();
+        if (PendingVertices() != 0 && !(k == key_)) Flush();
+        if (PendingVertices() + size_t(vertexCount) > 4000000) Flush();
         viewProjection_ = k.view * k.projection;
         key_ = k;
         unit_ = -1;
@@ -482,8 +628,10 @@ class GLDevice3D final : public Device3D {
         }
         sink_ = key_.alphaBlend ? &indices_ : &byUnit_[size_t(unit_ + 1)];
         runStart_ = uint32_t(indices_.size());
-        return uint32_t(vertices_.size());
+        return uint32_t(PendingVertices());
     }
+
+    size_t PendingVertices() const { return own_ ? ownVertices_.size() : vertices_.size(); }
 
     // Closes the draw's run of indices (runs of one texture merge).
     void End() {
@@ -498,28 +646,109 @@ class GLDevice3D final : public Device3D {
         if (batchDepth_ == 0) Flush();
     }
 
-    void AppendVertices(const Vertex* src, int count) {
+    // What the fixed pipeline's lighting and fog of the current state come to per vertex.
+    struct Shading {
+        float baseR, baseG, baseB; // emissive + ambient terms
+        float lx, ly, lz;          // towards the light
+        bool directional;
+        float dr, dg, db;          // diffuse terms
+        bool fog;
+        float fogSpan;
+    };
+
+    Shading CurrentShading() const {
         const DeviceState& s = state_;
-        const Mat4& w = s.world;
         const Material& m = s.material;
+        Shading h{};
         float ar = ((s.ambient >> 16) & 255) / 255.0f, ag = ((s.ambient >> 8) & 255) / 255.0f,
               ab = (s.ambient & 255) / 255.0f;
         // No vertex colours exist, so every material source falls back to the material.
-        float baseR = m.emissive.r + m.ambient.r * (ar + s.light.ambient.r * s.lightEnabled);
-        float baseG = m.emissive.g + m.ambient.g * (ag + s.light.ambient.g * s.lightEnabled);
-        float baseB = m.emissive.b + m.ambient.b * (ab + s.light.ambient.b * s.lightEnabled);
-        float lx = -s.light.direction.x, ly = -s.light.direction.y, lz = -s.light.direction.z;
-        float len = std::sqrt(lx * lx + ly * ly + lz * lz);
-        bool directional = s.lightEnabled && len > 0;
-        if (directional) {
-            lx /= len;
-            ly /= len;
-            lz /= len;
+        h.baseR = m.emissive.r + m.ambient.r * (ar + s.light.ambient.r * s.lightEnabled);
+        h.baseG = m.emissive.g + m.ambient.g * (ag + s.light.ambient.g * s.lightEnabled);
+        h.baseB = m.emissive.b + m.ambient.b * (ab + s.light.ambient.b * s.lightEnabled);
+        h.lx = -s.light.direction.x;
+        h.ly = -s.light.direction.y;
+        h.lz = -s.light.direction.z;
+        float len = std::sqrt(h.lx * h.lx + h.ly * h.ly + h.lz * h.lz);
+        h.directional = s.lightEnabled && len > 0;
+        if (h.directional) {
+            h.lx /= len;
+            h.ly /= len;
+            h.lz /= len;
         }
-        float dr = m.diffuse.r * s.light.diffuse.r, dg = m.diffuse.g * s.light.diffuse.g,
-              db = m.diffuse.b * s.light.diffuse.b;
-        bool fog = s.fogEnable && s.fogVertexMode == kFogLinear && s.fogTableMode == kFogNone;
-        float fogSpan = s.fogEnd - s.fogStart;
+        h.dr = m.diffuse.r * s.light.diffuse.r;
+        h.dg = m.diffuse.g * s.light.diffuse.g;
+        h.db = m.diffuse.b * s.light.diffuse.b;
+        h.fog = s.fogEnable && s.fogVertexMode == kFogLinear && s.fogTableMode == kFogNone;
+        h.fogSpan = s.fogEnd - s.fogStart;
+        return h;
+    }
+
+    static uint8_t Byte(float x) { return uint8_t(x <= 0 ? 0 : (x >= 1 ? 255 : int(x * 255.0f + 0.5f))); }
+
+    // The lit colour of a vertex with this normal (model space), and its fog factor at view depth
+    // z, each as the byte the OpenGL path hands on.
+    void Shade(const Shading& h, const Mat4& w, const Vertex& a, float z, uint8_t rgbf[4]) const {
+        const DeviceState& s = state_;
+        if (s.lighting) {
+            float r = h.baseR, g = h.baseG, b = h.baseB;
+            if (h.directional) {
+                float nx = a.nx * w.m[0][0] + a.ny * w.m[1][0] + a.nz * w.m[2][0];
+                float ny = a.nx * w.m[0][1] + a.ny * w.m[1][1] + a.nz * w.m[2][1];
+                float nz = a.nx * w.m[0][2] + a.ny * w.m[1][2] + a.nz * w.m[2][2];
+                float d = nx * h.lx + ny * h.ly + nz * h.lz;
+                if (d > 0) {
+                    r += h.dr * d;
+                    g += h.dg * d;
+                    b += h.db * d;
+                }
+            }
+            rgbf[0] = Byte(r);
+            rgbf[1] = Byte(g);
+            rgbf[2] = Byte(b);
+        } else {
+            rgbf[0] = rgbf[1] = rgbf[2] = 255;
+        }
+        if (h.fog)
+            rgbf[3] = Byte(h.fogSpan != 0 ? (s.fogEnd - z) / h.fogSpan : (z < s.fogEnd ? 1.0f : 0.0f));
+        else
+            rgbf[3] = 255;
+    }
+
+    // The own rasteriser's vertices: clip space, with the same colour and fog bytes.
+    void AppendOwnVertices(const Vertex* src, int count) {
+        const Shading h = CurrentShading();
+        const Mat4& w = state_.world;
+        const Mat4 clipOf = w * viewProjection_;
+        const Mat4 viewOf = w * state_.view;
+        size_t first = ownVertices_.size();
+        ownVertices_.resize(first + size_t(count));
+        SoftVertex* out = ownVertices_.data() + first;
+        constexpr float k = 1.0f / 255.0f;
+        for (int i = 0; i < count; ++i) {
+            const Vertex& a = src[i];
+            const Mat4& c = clipOf;
+            SoftVertex& o = out[i];
+            o.x = a.x * c.m[0][0] + a.y * c.m[1][0] + a.z * c.m[2][0] + c.m[3][0];
+            o.y = a.x * c.m[0][1] + a.y * c.m[1][1] + a.z * c.m[2][1] + c.m[3][1];
+            o.z = a.x * c.m[0][2] + a.y * c.m[1][2] + a.z * c.m[2][2] + c.m[3][2];
+            o.w = a.x * c.m[0][3] + a.y * c.m[1][3] + a.z * c.m[2][3] + c.m[3][3];
+            o.u = a.tu;
+            o.v = a.tv;
+            float z = h.fog ? a.x * viewOf.m[0][2] + a.y * viewOf.m[1][2] + a.z * viewOf.m[2][2] + viewOf.m[3][2] : 0;
+            uint8_t rgbf[4];
+            Shade(h, w, a, z, rgbf);
+            o.r = rgbf[0] * k;
+            o.g = rgbf[1] * k;
+            o.b = rgbf[2] * k;
+            o.fog = rgbf[3] * k;
+        }
+    }
+
+    void AppendVertices(const Vertex* src, int count) {
+        const DeviceState& s = state_;
+        const Mat4& w = s.world;
+        const Shading h = CurrentShading();
         const Mat4& v = s.view;
         const Mat4& vp = viewProjection_;
         const float halfW = 0.5f * float(key_.width), halfH = 0.5f * float(key_.height);
@@ -528,7 +757,6 @@ class GLDevice3D final : public Device3D {
         StreamVertex* out = vertices_.data() + first;
         if (screen_.size() < size_t(count)) screen_.resize(size_t(count));
         ScreenPoint* scr = screen_.data();
-        auto Byte = [](float x) { return uint8_t(x <= 0 ? 0 : (x >= 1 ? 255 : int(x * 255.0f + 0.5f))); };
         for (int i = 0; i < count; ++i) {
             const Vertex& a = src[i];
             StreamVertex& o = out[i];
@@ -551,31 +779,13 @@ class GLDevice3D final : public Device3D {
                     p.ok = false;
                 }
             }
-            if (s.lighting) {
-                float r = baseR, g = baseG, b = baseB;
-                if (directional) {
-                    float nx = a.nx * w.m[0][0] + a.ny * w.m[1][0] + a.nz * w.m[2][0];
-                    float ny = a.nx * w.m[0][1] + a.ny * w.m[1][1] + a.nz * w.m[2][1];
-                    float nz = a.nx * w.m[0][2] + a.ny * w.m[1][2] + a.nz * w.m[2][2];
-                    float d = nx * lx + ny * ly + nz * lz;
-                    if (d > 0) {
-                        r += dr * d;
-                        g += dg * d;
-                        b += db * d;
-                    }
-                }
-                o.r = Byte(r);
-                o.g = Byte(g);
-                o.b = Byte(b);
-            } else {
-                o.r = o.g = o.b = 255;
-            }
-            if (fog) {
-                float z = o.x * v.m[0][2] + o.y * v.m[1][2] + o.z * v.m[2][2] + v.m[3][2];
-                o.fog = Byte(fogSpan != 0 ? (s.fogEnd - z) / fogSpan : (z < s.fogEnd ? 1.0f : 0.0f));
-            } else {
-                o.fog = 255;
-            }
+            float z = h.fog ? o.x * v.m[0][2] + o.y * v.m[1][2] + o.z * v.m[2][2] + v.m[3][2] : 0;
+            uint8_t rgbf[4];
+            Shade(h, w, a, z, rgbf);
+            o.r = rgbf[0];
+            o.g = rgbf[1];
+            o.b = rgbf[2];
+            o.fog = rgbf[3];
         }
     }
 
@@ -584,6 +794,8 @@ class GLDevice3D final : public Device3D {
     GLint maxViewport_[2] = {0, 0};
     Mat4 viewProjection_ = Mat4::Identity();
     std::vector<ScreenPoint> screen_; // of the draw being added
+    std::unique_ptr<OwnTarget> own_;      // set: the own rasteriser draws
+    std::vector<SoftVertex> ownVertices_; // the pending batch's vertices when it does
     std::unordered_map<TextureHandle, GLTexture> textures_;
     TextureHandle nextHandle_ = 1;
     std::vector<StreamVertex> vertices_;
@@ -604,6 +816,10 @@ class GLDevice3D final : public Device3D {
 };
 
 } // namespace
+
+void SetRasteriser(Rasteriser r) {
+    wanted = r;
+}
 
 std::unique_ptr<Device3D> MakeGLDevice3D() {
     return std::make_unique<GLDevice3D>();

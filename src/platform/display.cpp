@@ -73,23 +73,29 @@ void Display::Initialize() {
     if (width_ <= 0 || height_ <= 0 || width_ > 8192 || height_ > 8192 || (bpp_ != 16 && bpp_ != 32))
         throw DisplayError(text);
     glGenFramebuffers(1, &fbo_);
-    glGenRenderbuffers(1, &colourRb_);
+    glGenTextures(1, &colourTex_);
     glGenRenderbuffers(1, &depthRb_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colourRb_);
-    glRenderbufferStorage(GL_RENDERBUFFER, bpp_ == 16 ? GL_RGB565 : GL_RGBA8, width_, height_);
+    // A texture, so that a picture drawn in memory can be written in.
+    glBindTexture(GL_TEXTURE_2D, colourTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, bpp_ == 16 ? GL_RGB565 : GL_RGBA8, width_, height_, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourRb_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTex_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         Finalize();
         throw DisplayError(text);
     }
     glViewport(0, 0, width_, height_);
-    ++generation_;
     presentNext_ = true;
     initialized_ = true;
+    if (shadow_) shadow_->OnNewBackBuffer();
     if (onInitialize) onInitialize();
     if (onInitializeSurface) onInitializeSurface();
 }
@@ -97,9 +103,9 @@ void Display::Initialize() {
 void Display::Finalize() {
     if (!window_) return;
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (colourRb_) glDeleteRenderbuffers(1, &colourRb_);
+    if (colourTex_) glDeleteTextures(1, &colourTex_);
     if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
-    fbo_ = colourRb_ = depthRb_ = 0;
+    fbo_ = colourTex_ = depthRb_ = 0;
     initialized_ = false;
 }
 
@@ -108,26 +114,31 @@ bool Display::CanDraw() const {
 }
 
 void Display::BindBackBuffer() {
+    if (shadow_) shadow_->BeforeGLDraws();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, width_, height_);
 }
 
 void Display::Clear(int r, int g, int b, float depth) {
-    BindBackBuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glClearColor(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f);
     glClearDepth(depth);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (shadow_) shadow_->OnClear((uint32_t(r & 255) << 16) | (uint32_t(g & 255) << 8) | uint32_t(b & 255), true, depth);
 }
 
 void Display::FillBackBuffer(uint32_t rgb) {
-    BindBackBuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
+    if (shadow_) shadow_->OnClear(rgb & 0xFFFFFF, false, 0);
 }
 
 // A back buffer identical to the picture the window already shows is not sent again: the copy to
@@ -157,8 +168,10 @@ void Display::Flip() {
     auto* w = static_cast<SDL_Window*>(window_);
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(w, &dw, &dh);
+    if (shadow_) shadow_->BeforeGLReads();
     if (SameAsPresented(dw, dh)) {
-        BindBackBuffer();
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glViewport(0, 0, width_, height_);
         return;
     }
     presentNext_ = false;
@@ -181,12 +194,14 @@ void Display::Flip() {
     glBlitFramebuffer(0, 0, width_, height_, vx, vy, vx + vw, vy + vh, GL_COLOR_BUFFER_BIT,
                       (vw == width_ && vh == height_) ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(w);
-    BindBackBuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, width_, height_);
 }
 
 std::vector<uint32_t> Display::ReadBackBuffer() {
     std::vector<uint32_t> out;
     if (!fbo_) return out;
+    if (shadow_) shadow_->BeforeGLReads();
     std::vector<uint8_t> rgba(static_cast<std::size_t>(width_) * height_ * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -199,6 +214,25 @@ std::vector<uint32_t> Display::ReadBackBuffer() {
             dst[x] = (uint32_t(src[x * 4]) << 16) | (uint32_t(src[x * 4 + 1]) << 8) | src[x * 4 + 2];
     }
     return out;
+}
+
+void Display::ReadColour(uint32_t* rgba) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+void Display::WriteColour(const uint32_t* rgba) {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glBindTexture(GL_TEXTURE_2D, colourTex_);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
 }
 
 void Display::ShowWindow(bool visible) {

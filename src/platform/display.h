@@ -13,6 +13,22 @@ class DisplayError : public std::runtime_error {
     explicit DisplayError(const std::string& what) : std::runtime_error(what) {}
 };
 
+// Something that can hold a newer picture of the back buffer than OpenGL does (the 3D device's
+// own rasteriser keeps its copy in memory). The display tells it before OpenGL touches the back
+// buffer, so that it hands its picture over first.
+class BackBufferShadow {
+  public:
+    virtual ~BackBufferShadow() = default;
+    // The back buffer was filled with colour 0x00RRGGBB, and its depth with `depth` when depthToo.
+    virtual void OnClear(uint32_t rgb, bool depthToo, float depth) = 0;
+    // OpenGL is about to read the back buffer.
+    virtual void BeforeGLReads() = 0;
+    // OpenGL is about to draw into the back buffer: what the shadow holds is out of date after.
+    virtual void BeforeGLDraws() = 0;
+    // The back buffer was made anew.
+    virtual void OnNewBackBuffer() = 0;
+};
+
 // The game's display: one window and one OpenGL 3.3 core context for the whole run, and a back
 // buffer of exactly the game's width x height (an FBO) that every 2D and 3D draw goes into.
 // Flip scales it letterboxed into the window. Finalise releases the back buffer; initialise makes
@@ -56,12 +72,13 @@ class Display {
     void NoteMovingFrame() { moving_ = true; }
     // How many flips have reached the window.
     unsigned long PresentCount() const { return presentCount_; }
-    // Counts the back buffers made (by Initialize), so that other contexts know to attach anew.
-    unsigned Generation() const { return generation_; }
-    unsigned ColourBuffer() const { return colourRb_; }
-    unsigned DepthBuffer() const { return depthRb_; }
+
     // The back buffer's pixels, top-down rows of 0x00RRGGBB.
     std::vector<uint32_t> ReadBackBuffer();
+    // The back buffer's colour as OpenGL rows (bottom-up) of RGBA bytes, red first: read and written.
+    void ReadColour(uint32_t* rgba);
+    void WriteColour(const uint32_t* rgba);
+    void SetShadow(BackBufferShadow* shadow) { shadow_ = shadow; }
 
     void ShowWindow(bool visible);
     void SetMinimised(bool minimised) { minimised_ = minimised; }
@@ -78,12 +95,12 @@ class Display {
     bool SameAsPresented(int drawableW, int drawableH);
     void* window_ = nullptr;
     void* context_ = nullptr;
-    unsigned fbo_ = 0, colourRb_ = 0, depthRb_ = 0;
+    unsigned fbo_ = 0, colourTex_ = 0, depthRb_ = 0;
+    BackBufferShadow* shadow_ = nullptr;
     int width_ = 1024, height_ = 768, bpp_ = 32;
     bool fullScreen_ = false;
     bool initialized_ = false;
     bool minimised_ = false;
-    unsigned generation_ = 0;
     unsigned long presentCount_ = 0;
     bool presentNext_ = true, moving_ = false;
     int presentedW_ = 0, presentedH_ = 0;

@@ -1,0 +1,515 @@
+#include "platform/soft_raster.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace plat {
+namespace {
+
+constexpr int kTile = 64;
+constexpr int kSub = 256;              // subpixel steps a pixel, as OpenGL rasterisers snap
+constexpr uint32_t kSpread = 1500;     // triangles worth waking the other threads for
+constexpr int kPlanes = 8;             // z, 1/w, and u, v, r, g, b, fog over w
+
+// A triangle set up for drawing: three edge functions over subpixel coordinates (inside where
+// all are >= 0, ties going to the bottom and left edges), its pixel box and its attribute planes.
+struct Tri {
+    int64_t a[3], b[3], c[3];
+    int minX, minY, maxX, maxY;
+    float refX, refY;           // where the planes are anchored, in pixels
+    float plane[kPlanes][3];    // value at the anchor, change per pixel in x and in y
+    const SoftTexture* texture;
+};
+
+class Pool {
+  public:
+    explicit Pool(int threads) {
+        for (int i = 1; i < threads; ++i)
+            threads_.emplace_back([this, i] { Loop(i); });
+    }
+    ~Pool() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+    }
+    int Size() const { return int(threads_.size()) + 1; }
+    // job(i) for every i in 0..Size()-1, i = 0 on the calling thread.
+    void Run(const std::function<void(int)>& job) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            job_ = &job;
+            running_ = int(threads_.size());
+            ++round_;
+        }
+        wake_.notify_all();
+        job(0);
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [&] { return running_ == 0; });
+        job_ = nullptr;
+    }
+
+  private:
+    void Loop(int index) {
+        unsigned long seen = 0;
+        for (;;) {
+            const std::function<void(int)>* job;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [&] { return stop_ || round_ != seen; });
+                if (stop_) return;
+                seen = round_;
+                job = job_;
+            }
+            (*job)(index);
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (--running_ == 0) done_.notify_all();
+        }
+    }
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    const std::function<void(int)>* job_ = nullptr;
+    unsigned long round_ = 0;
+    int running_ = 0;
+    bool stop_ = false;
+};
+
+inline float Clamp01(float x) {
+    return x < 0 ? 0 : (x > 1 ? 1 : x);
+}
+
+inline uint32_t Byte(float x) {
+    return uint32_t(Clamp01(x) * 255.0f + 0.5f);
+}
+
+inline bool DepthPasses(uint32_t func, float z, float stored) {
+    switch (func) {
+    case 1:
+        return false;
+    case 2:
+        return z < stored;
+    case 3:
+        return z == stored;
+    case 4:
+        return z <= stored;
+    case 5:
+        return z > stored;
+    case 6:
+        return z != stored;
+    case 7:
+        return z >= stored;
+    default:
+        return true;
+    }
+}
+
+// The device's blend factor for one channel; the source alpha is 1 (opaque textures), the
+// destination alpha too.
+inline float Factor(uint32_t f, float src, float dst) {
+    (void)dst;
+    switch (f) {
+    case 1:
+        return 0;
+    case 2:
+        return 1;
+    case 3:
+        return src;
+    case 4:
+        return 1 - src;
+    case 5:
+        return 1;
+    case 6:
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+// Bilinear, wrapped, as OpenGL samples a texture with linear filters and repeat addressing.
+inline void Sample(const SoftTexture& t, float u, float v, float& r, float& g, float& b) {
+    float s = u * float(t.width) - 0.5f, q = v * float(t.height) - 0.5f;
+    float fs = std::floor(s), fq = std::floor(q);
+    float ws = s - fs, wq = q - fq;
+    // Wrapped into the texture (far off coordinates have lost their fraction anyway).
+    int i0 = int(fs - float(t.width) * std::floor(fs / float(t.width)));
+    int j0 = int(fq - float(t.height) * std::floor(fq / float(t.height)));
+    if (i0 < 0 || i0 >= t.width) i0 = 0;
+    if (j0 < 0 || j0 >= t.height) j0 = 0;
+    int i1 = i0 + 1 == t.width ? 0 : i0 + 1;
+    int j1 = j0 + 1 == t.height ? 0 : j0 + 1;
+    const uint32_t* row0 = t.texels.data() + size_t(j0) * size_t(t.width);
+    const uint32_t* row1 = t.texels.data() + size_t(j1) * size_t(t.width);
+    uint32_t p00 = row0[i0], p10 = row0[i1], p01 = row1[i0], p11 = row1[i1];
+    auto ch = [&](int shift) {
+        float c00 = float((p00 >> shift) & 255), c10 = float((p10 >> shift) & 255);
+        float c01 = float((p01 >> shift) & 255), c11 = float((p11 >> shift) & 255);
+        float top = c00 + (c10 - c00) * ws, bottom = c01 + (c11 - c01) * ws;
+        return (top + (bottom - top) * wq) * (1.0f / 255.0f);
+    };
+    r = ch(0);
+    g = ch(8);
+    b = ch(16);
+}
+
+} // namespace
+
+struct SoftRaster::Impl {
+    int width = 0, height = 0, tilesX = 0, tilesY = 0;
+    std::vector<uint32_t> colour;
+    std::vector<float> depth;
+    bool clearColour = false, clearDepth = false;
+    uint32_t clearRgba = 0;
+    float clearZ = 1;
+    std::unique_ptr<Pool> pool;
+    // Per chunk of the triangle sequence: its set-up triangles and, per tile, which of them; a
+    // cache line of its own, as each chunk is filled by a thread of its own.
+    struct alignas(64) Chunk {
+        std::vector<Tri> tris;
+        std::vector<std::vector<uint32_t>> bins;
+    };
+    std::vector<Chunk> chunks;
+
+    void EnsureChunks(int n) {
+        size_t tiles = size_t(tilesX) * size_t(tilesY);
+        if (chunks.size() < size_t(n)) chunks.resize(size_t(n));
+        for (Chunk& c : chunks)
+            if (c.bins.size() != tiles) c.bins.assign(tiles, {});
+    }
+
+    void ClearTile(int tile) {
+        int tx = tile % tilesX, ty = tile / tilesX;
+        int x0 = tx * kTile, y0 = ty * kTile;
+        int x1 = std::min(width, x0 + kTile), y1 = std::min(height, y0 + kTile);
+        for (int y = y0; y < y1; ++y) {
+            size_t at = size_t(y) * size_t(width);
+            if (clearColour) std::fill(colour.begin() + long(at + size_t(x0)), colour.begin() + long(at + size_t(x1)), clearRgba);
+            if (clearDepth) std::fill(depth.begin() + long(at + size_t(x0)), depth.begin() + long(at + size_t(x1)), clearZ);
+        }
+    }
+
+    void ApplyClears() {
+        if (!clearColour && !clearDepth) return;
+        for (int t = 0; t < tilesX * tilesY; ++t)
+            ClearTile(t);
+        clearColour = clearDepth = false;
+    }
+
+    // Sets up one triangle of screen-ready vertices and files it under its tiles.
+    void SetUp(const SoftState& st, const SoftVertex* const v[3], const SoftTexture* tex, int chunk) {
+        float sx[3], sy[3], planes[kPlanes][3];
+        int32_t X[3], Y[3];
+        const float hw = 0.5f * float(width), hh = 0.5f * float(height);
+        for (int i = 0; i < 3; ++i) {
+            float q = 1.0f / v[i]->w;
+            sx[i] = (v[i]->x * q + 1.0f) * hw;
+            sy[i] = (v[i]->y * q + 1.0f) * hh;
+            X[i] = int32_t(std::lrint(sx[i] * kSub));
+            Y[i] = int32_t(std::lrint(sy[i] * kSub));
+            planes[0][i] = v[i]->z * q;
+            planes[1][i] = q;
+            planes[2][i] = v[i]->u * q;
+            planes[3][i] = v[i]->v * q;
+            planes[4][i] = v[i]->r * q;
+            planes[5][i] = v[i]->g * q;
+            planes[6][i] = v[i]->b * q;
+            planes[7][i] = v[i]->fog * q;
+        }
+        int64_t area = int64_t(X[1] - X[0]) * (Y[2] - Y[0]) - int64_t(X[2] - X[0]) * (Y[1] - Y[0]);
+        if (area == 0) return;
+        // Window y runs up: a positive area turns counter-clockwise there, which is clockwise on
+        // the device's screen, its front.
+        if (st.cullMode == 3 && area > 0) return;
+        if (st.cullMode == 2 && area < 0) return;
+        int o[3] = {0, 1, 2};
+        if (area < 0) {
+            std::swap(o[1], o[2]);
+            area = -area;
+        }
+        Tri t;
+        int64_t minXs = std::min({X[0], X[1], X[2]}), maxXs = std::max({X[0], X[1], X[2]});
+        int64_t minYs = std::min({Y[0], Y[1], Y[2]}), maxYs = std::max({Y[0], Y[1], Y[2]});
+        // Pixel centres (i + 1/2) inside the box, within the target.
+        auto firstCentre = [](int64_t s) { return int(-((-(s - kSub / 2)) >> 8)); }; // ceil((s - 128) / 256)
+        auto lastCentre = [](int64_t s) { return int((s - kSub / 2) >> 8); };       // floor
+        t.minX = std::max(0, firstCentre(minXs));
+        t.maxX = std::min(width - 1, lastCentre(maxXs));
+        t.minY = std::max(0, firstCentre(minYs));
+        t.maxY = std::min(height - 1, lastCentre(maxYs));
+        if (t.minX > t.maxX || t.minY > t.maxY) return;
+        for (int e = 0; e < 3; ++e) {
+            int i = o[e], j = o[(e + 1) % 3];
+            int64_t a = -int64_t(Y[j] - Y[i]), b = int64_t(X[j] - X[i]);
+            int64_t c = -(a * X[i] + b * Y[i]);
+            bool tie = a > 0 || (a == 0 && b > 0); // left and bottom edges keep their pixels
+            t.a[e] = a;
+            t.b[e] = b;
+            t.c[e] = tie ? c : c - 1;
+        }
+        float x0 = float(X[0]) / kSub, y0 = float(Y[0]) / kSub;
+        float dx1 = float(X[1] - X[0]) / kSub, dy1 = float(Y[1] - Y[0]) / kSub;
+        float dx2 = float(X[2] - X[0]) / kSub, dy2 = float(Y[2] - Y[0]) / kSub;
+        float det = dx1 * dy2 - dx2 * dy1;
+        t.refX = x0;
+        t.refY = y0;
+        for (int k = 0; k < kPlanes; ++k) {
+            float a0 = planes[k][0], d1 = planes[k][1] - a0, d2 = planes[k][2] - a0;
+            t.plane[k][0] = a0;
+            t.plane[k][1] = (d1 * dy2 - d2 * dy1) / det;
+            t.plane[k][2] = (d2 * dx1 - d1 * dx2) / det;
+        }
+        t.texture = tex;
+        Chunk& ch = chunks[size_t(chunk)];
+        uint32_t index = uint32_t(ch.tris.size());
+        ch.tris.push_back(t);
+        auto& b = ch.bins;
+        for (int ty = t.minY / kTile; ty <= t.maxY / kTile; ++ty)
+            for (int tx = t.minX / kTile; tx <= t.maxX / kTile; ++tx)
+                b[size_t(ty * tilesX + tx)].push_back(index);
+    }
+
+    // Clips a triangle in clip space to the near and far planes and the guard band, and sets up
+    // what is left.
+    void Triangle(const SoftState& st, const SoftVertex& a, const SoftVertex& b, const SoftVertex& c,
+                  const SoftTexture* tex, int chunk) {
+        const float g = st.guard;
+        auto outcode = [g](const SoftVertex& p) {
+            return (p.z < 0 ? 1 : 0) | (p.z > p.w ? 2 : 0) | (p.x > g * p.w ? 4 : 0) | (p.x < -g * p.w ? 8 : 0) |
+                   (p.y > g * p.w ? 16 : 0) | (p.y < -g * p.w ? 32 : 0);
+        };
+        int ca = outcode(a), cb = outcode(b), cc = outcode(c);
+        if (ca & cb & cc) return;
+        if ((ca | cb | cc) == 0) {
+            const SoftVertex* v[3] = {&a, &b, &c};
+            SetUp(st, v, tex, chunk);
+            return;
+        }
+        SoftVertex buf[2][12];
+        int n = 3;
+        buf[0][0] = a;
+        buf[0][1] = b;
+        buf[0][2] = c;
+        int cur = 0;
+        // Signed distances to each plane, >= 0 inside.
+        auto dist = [g](const SoftVertex& p, int plane) {
+            switch (plane) {
+            case 0:
+                return p.z;
+            case 1:
+                return p.w - p.z;
+            case 2:
+                return g * p.w - p.x;
+            case 3:
+                return g * p.w + p.x;
+            case 4:
+                return g * p.w - p.y;
+            default:
+                return g * p.w + p.y;
+            }
+        };
+        int all = ca | cb | cc;
+        for (int plane = 0; plane < 6 && n >= 3; ++plane) {
+            if (!(all & (1 << plane))) continue;
+            int m = 0;
+            const SoftVertex* in = buf[cur];
+            SoftVertex* out = buf[1 - cur];
+            for (int i = 0; i < n; ++i) {
+                const SoftVertex& p = in[i];
+                const SoftVertex& q = in[(i + 1) % n];
+                float dp = dist(p, plane), dq = dist(q, plane);
+                if (dp >= 0) out[m++] = p;
+                if ((dp >= 0) != (dq >= 0)) {
+                    float t = dp / (dp - dq);
+                    SoftVertex r;
+                    const float* fp = &p.x;
+                    const float* fq = &q.x;
+                    float* fr = &r.x;
+                    for (int k = 0; k < 10; ++k)
+                        fr[k] = fp[k] + (fq[k] - fp[k]) * t;
+                    out[m++] = r;
+                }
+            }
+            n = m;
+            cur = 1 - cur;
+        }
+        for (int i = 1; i + 1 < n; ++i) {
+            const SoftVertex* v[3] = {&buf[cur][0], &buf[cur][i], &buf[cur][i + 1]};
+            if (v[0]->w <= 0 || v[1]->w <= 0 || v[2]->w <= 0) continue;
+            SetUp(st, v, tex, chunk);
+        }
+    }
+
+    void DrawTile(const SoftState& st, int tile, int chunkCount) {
+        if (clearColour || clearDepth) ClearTile(tile);
+        int tx = tile % tilesX, ty = tile / tilesX;
+        int x0 = tx * kTile, y0 = ty * kTile;
+        int x1 = std::min(width, x0 + kTile) - 1, y1 = std::min(height, y0 + kTile) - 1;
+        for (int c = 0; c < chunkCount; ++c) {
+            const Chunk& ch = chunks[size_t(c)];
+            for (uint32_t i : ch.bins[size_t(tile)])
+                Raster(st, ch.tris[i], x0, y0, x1, y1);
+        }
+    }
+
+    void Raster(const SoftState& st, const Tri& t, int tx0, int ty0, int tx1, int ty1) {
+        int xa = std::max(t.minX, tx0), xb = std::min(t.maxX, tx1);
+        int ya = std::max(t.minY, ty0), yb = std::min(t.maxY, ty1);
+        if (xa > xb || ya > yb) return;
+        const bool depthTest = st.zEnable, depthWrite = st.zEnable && st.zWrite;
+        for (int py = ya; py <= yb; ++py) {
+            const int64_t Py = int64_t(py) * kSub + kSub / 2, Px = int64_t(xa) * kSub + kSub / 2;
+            int64_t e0 = t.a[0] * Px + t.b[0] * Py + t.c[0];
+            int64_t e1 = t.a[1] * Px + t.b[1] * Py + t.c[1];
+            int64_t e2 = t.a[2] * Px + t.b[2] * Py + t.c[2];
+            const int64_t s0 = t.a[0] * kSub, s1 = t.a[1] * kSub, s2 = t.a[2] * kSub;
+            int px = xa;
+            // Skip to the first pixel inside (edges rising along x first reach it).
+            for (; px <= xb && (e0 | e1 | e2) < 0; ++px) {
+                e0 += s0;
+                e1 += s1;
+                e2 += s2;
+            }
+            if (px > xb) continue;
+            const float fx = float(px) + 0.5f - t.refX, fy = float(py) + 0.5f - t.refY;
+            float at[kPlanes];
+            for (int k = 0; k < kPlanes; ++k)
+                at[k] = t.plane[k][0] + t.plane[k][1] * fx + t.plane[k][2] * fy;
+            size_t idx = size_t(py) * size_t(width) + size_t(px);
+            for (; px <= xb; ++px, ++idx) {
+                if ((e0 | e1 | e2) >= 0) {
+                    Fragment(st, t, at, idx, depthTest, depthWrite);
+                } else if (e0 < 0 && s0 <= 0) {
+                    break; // left behind this edge for the rest of the row
+                } else if (e1 < 0 && s1 <= 0) {
+                    break;
+                } else if (e2 < 0 && s2 <= 0) {
+                    break;
+                }
+                e0 += s0;
+                e1 += s1;
+                e2 += s2;
+                for (int k = 0; k < kPlanes; ++k)
+                    at[k] += t.plane[k][1];
+            }
+        }
+    }
+
+    inline void Fragment(const SoftState& st, const Tri& t, const float* at, size_t idx, bool depthTest,
+                         bool depthWrite) {
+        float z = at[0];
+        if (depthTest && !DepthPasses(st.zFunc, z, depth[idx])) return;
+        float w = 1.0f / at[1];
+        float tr = 1, tg = 1, tb = 1;
+        if (t.texture) Sample(*t.texture, at[2] * w, at[3] * w, tr, tg, tb);
+        float f = Clamp01(at[7] * w);
+        float r = Clamp01(at[4] * w) * tr, g = Clamp01(at[5] * w) * tg, b = Clamp01(at[6] * w) * tb;
+        r = f * r + (1 - f) * st.fogR;
+        g = f * g + (1 - f) * st.fogG;
+        b = f * b + (1 - f) * st.fogB;
+        uint32_t& px = colour[idx];
+        if (st.blend) {
+            float dr = float(px & 255) / 255.0f, dg = float((px >> 8) & 255) / 255.0f,
+                  db = float((px >> 16) & 255) / 255.0f;
+            r = Clamp01(r) * Factor(st.srcBlend, r, dr) + dr * Factor(st.destBlend, r, dr);
+            g = Clamp01(g) * Factor(st.srcBlend, g, dg) + dg * Factor(st.destBlend, g, dg);
+            b = Clamp01(b) * Factor(st.srcBlend, b, db) + db * Factor(st.destBlend, b, db);
+        }
+        px = Byte(r) | (Byte(g) << 8) | (Byte(b) << 16) | 0xFF000000u;
+        if (depthWrite) depth[idx] = z;
+    }
+};
+
+SoftRaster::SoftRaster() : impl_(std::make_unique<Impl>()) {
+    unsigned n = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+    impl_->pool = std::make_unique<Pool>(int(n));
+}
+
+SoftRaster::~SoftRaster() = default;
+
+void SoftRaster::SetSize(int width, int height) {
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    Impl& p = *impl_;
+    p.width = width;
+    p.height = height;
+    p.tilesX = (width + kTile - 1) / kTile;
+    p.tilesY = (height + kTile - 1) / kTile;
+    p.colour.assign(size_t(width) * size_t(height), 0xFF000000u);
+    p.depth.assign(size_t(width) * size_t(height), 1.0f);
+    p.chunks.clear();
+}
+
+uint32_t* SoftRaster::Colour() {
+    impl_->ApplyClears();
+    return impl_->colour.data();
+}
+
+void SoftRaster::Clear(uint32_t rgba, bool colour, float depth, bool depthToo) {
+    Impl& p = *impl_;
+    if (colour) {
+        p.clearColour = true;
+        p.clearRgba = rgba;
+    }
+    if (depthToo) {
+        p.clearDepth = true;
+        p.clearZ = depth;
+    }
+}
+
+void SoftRaster::Draw(const SoftState& state, const SoftVertex* vertices, const SoftPart* parts, int partCount) {
+    Impl& p = *impl_;
+    if (p.width <= 0 || p.height <= 0) return;
+    uint64_t total = 0;
+    std::vector<uint64_t> firstTri(size_t(partCount) + 1, 0);
+    for (int i = 0; i < partCount; ++i) {
+        firstTri[size_t(i)] = total;
+        total += parts[i].count / 3;
+    }
+    firstTri[size_t(partCount)] = total;
+    if (total == 0) return;
+    const int chunks = total >= kSpread ? p.pool->Size() : 1;
+    p.EnsureChunks(chunks);
+    for (int c = 0; c < chunks; ++c) {
+        p.chunks[size_t(c)].tris.clear();
+        for (auto& b : p.chunks[size_t(c)].bins)
+            b.clear();
+    }
+    // Chunk c sets up the triangles [c, c + 1) x total / chunks of the sequence, in order.
+    auto setUp = [&](int c) {
+        if (c >= chunks) return;
+        uint64_t from = total * uint64_t(c) / uint64_t(chunks), to = total * uint64_t(c + 1) / uint64_t(chunks);
+        int part = int(std::upper_bound(firstTri.begin(), firstTri.end(), from) - firstTri.begin()) - 1;
+        for (uint64_t k = from; k < to; ++k) {
+            while (k >= firstTri[size_t(part) + 1])
+                ++part;
+            const SoftPart& sp = parts[part];
+            const uint32_t* idx = sp.indices + (k - firstTri[size_t(part)]) * 3;
+            p.Triangle(state, vertices[idx[0]], vertices[idx[1]], vertices[idx[2]], sp.texture, c);
+        }
+    };
+    const int tiles = p.tilesX * p.tilesY;
+    std::atomic<int> next{0};
+    auto draw = [&](int) {
+        for (int t; (t = next.fetch_add(1)) < tiles;)
+            p.DrawTile(state, t, chunks);
+    };
+    if (chunks > 1) {
+        p.pool->Run(setUp);
+        p.pool->Run(draw);
+    } else {
+        setUp(0);
+        draw(0);
+    }
+    p.clearColour = p.clearDepth = false;
+}
+
+} // namespace plat

@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace plat {
+
+// The 3D device's own rasteriser, for machines whose OpenGL is itself a software renderer: that
+// one bins every triangle on the drawing thread and shares one rasteriser between contexts, which
+// keeps a busy planet view far from its frame time. This one sets triangles up on all cores and
+// draws the target in 64-pixel tiles, each tile by one thread, its triangles in the order given.
+// It reproduces the fixed pipeline the OpenGL device draws: perspective-correct colour, fog and
+// texture coordinates, bilinear wrapped texture, modulate, linear fog, depth test and blending.
+//
+// The target is a colour buffer (RGBA bytes, red first) and a depth buffer of the display's size,
+// rows bottom-up as OpenGL keeps them.
+
+// A vertex in clip space (0 <= z <= w in front of the eye), with its lit colour and fog factor.
+struct SoftVertex {
+    float x, y, z, w;
+    float u, v;
+    float r, g, b, fog; // 0..1
+};
+
+struct SoftTexture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> texels; // RGBA bytes, red first; row 0 is texture coordinate v = 0
+};
+
+struct SoftState {
+    bool zEnable = true, zWrite = true;
+    uint32_t zFunc = 4;            // the device's compare values
+    bool blend = false;
+    uint32_t srcBlend = 2, destBlend = 1; // the device's blend values
+    uint32_t cullMode = 1;         // the device's values: 1 none, 2 clockwise, 3 counter-clockwise
+    float fogR = 0, fogG = 0, fogB = 0;
+    float guard = 4; // clip-space x and y reach guard x w: beyond it triangles are clipped
+};
+
+// One run of triangles (three indices each) with one texture (nullptr: untextured).
+struct SoftPart {
+    const SoftTexture* texture;
+    const uint32_t* indices;
+    uint32_t count; // indices
+};
+
+class SoftRaster {
+  public:
+    SoftRaster();
+    ~SoftRaster();
+    SoftRaster(const SoftRaster&) = delete;
+    SoftRaster& operator=(const SoftRaster&) = delete;
+
+    // A target of this size (contents undefined until cleared or loaded).
+    void SetSize(int width, int height);
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // The colour buffer; any clear still pending is carried out first.
+    uint32_t* Colour();
+    // Fills colour and depth, at the next draw or access (tile by tile).
+    void Clear(uint32_t rgba, bool colour, float depth, bool depthToo);
+
+    // Draws the parts in order.
+    void Draw(const SoftState& state, const SoftVertex* vertices, const SoftPart* parts, int partCount);
+
+    struct Impl;
+
+  private:
+    std::unique_ptr<Impl> impl_;
+    int width_ = 0, height_ = 0;
+};
+
+} // namespace plat
