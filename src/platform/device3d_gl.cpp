@@ -149,12 +149,16 @@ class OwnTarget final : public BackBufferShadow {
     OwnTarget(const OwnTarget&) = delete;
     OwnTarget& operator=(const OwnTarget&) = delete;
 
-    void OnClear(uint32_t rgb, bool depthToo, float depth) override {
+    // Frames with 3D in them are filled here, in memory, where the 3D goes next; others by OpenGL.
+    bool OnClear(uint32_t rgb, bool depthToo, float depth) override {
         Fit();
         uint32_t rgba = ((rgb >> 16) & 255) | (((rgb >> 8) & 255) << 8) | ((rgb & 255) << 16) | 0xFF000000u;
         raster_.Clear(rgba, true, depth, depthToo);
+        const bool take = drawn_;
+        drawn_ = false;
         valid_ = true;
-        stale_ = false;
+        stale_ = take;
+        return take;
     }
     void BeforeGLReads() override {
         if (!stale_) return;
@@ -177,6 +181,7 @@ class OwnTarget final : public BackBufferShadow {
             valid_ = true;
         }
         stale_ = true;
+        drawn_ = true;
         return raster_;
     }
 
@@ -190,6 +195,7 @@ class OwnTarget final : public BackBufferShadow {
     SoftRaster raster_;
     bool valid_ = false; // the copy holds OpenGL's picture (or a newer one)
     bool stale_ = false; // OpenGL's picture is older than the copy
+    bool drawn_ = false; // the copy was drawn on since the last fill
 };
 
 class GLDevice3D final : public Device3D {

@@ -120,6 +120,8 @@ void Display::BindBackBuffer() {
 }
 
 void Display::Clear(int r, int g, int b, float depth) {
+    if (shadow_ && shadow_->OnClear((uint32_t(r & 255) << 16) | (uint32_t(g & 255) << 8) | uint32_t(b & 255), true, depth))
+        return;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
@@ -128,17 +130,16 @@ void Display::Clear(int r, int g, int b, float depth) {
     glClearColor(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f);
     glClearDepth(depth);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (shadow_) shadow_->OnClear((uint32_t(r & 255) << 16) | (uint32_t(g & 255) << 8) | uint32_t(b & 255), true, depth);
 }
 
 void Display::FillBackBuffer(uint32_t rgb) {
+    if (shadow_ && shadow_->OnClear(rgb & 0xFFFFFF, false, 0)) return;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (shadow_) shadow_->OnClear(rgb & 0xFFFFFF, false, 0);
 }
 
 // A back buffer identical to the picture the window already shows is not sent again: the copy to

@@ -19,8 +19,10 @@ class DisplayError : public std::runtime_error {
 class BackBufferShadow {
   public:
     virtual ~BackBufferShadow() = default;
-    // The back buffer was filled with colour 0x00RRGGBB, and its depth with `depth` when depthToo.
-    virtual void OnClear(uint32_t rgb, bool depthToo, float depth) = 0;
+    // The back buffer is to be filled with colour 0x00RRGGBB, and its depth with `depth` when
+    // depthToo. True when the shadow takes the fill over (OpenGL's picture is then left as it is,
+    // out of date, until the shadow hands its own over).
+    virtual bool OnClear(uint32_t rgb, bool depthToo, float depth) = 0;
     // OpenGL is about to read the back buffer.
     virtual void BeforeGLReads() = 0;
     // OpenGL is about to draw into the back buffer: what the shadow holds is out of date after.

@@ -83,6 +83,12 @@ class Pool {
     bool stop_ = false;
 };
 
+// To the subpixel grid, nearest (the guard band keeps coordinates far inside int range).
+inline int32_t Snap(float pixels) {
+    float v = pixels * float(kSub);
+    return int32_t(v >= 0 ? v + 0.5f : v - 0.5f);
+}
+
 inline float Clamp01(float x) {
     return x < 0 ? 0 : (x > 1 ? 1 : x);
 }
@@ -212,8 +218,8 @@ struct SoftRaster::Impl {
             float q = 1.0f / v[i]->w;
             sx[i] = (v[i]->x * q + 1.0f) * hw;
             sy[i] = (v[i]->y * q + 1.0f) * hh;
-            X[i] = int32_t(std::lrint(sx[i] * kSub));
-            Y[i] = int32_t(std::lrint(sy[i] * kSub));
+            X[i] = Snap(sx[i]);
+            Y[i] = Snap(sy[i]);
             planes[0][i] = v[i]->z * q;
             planes[1][i] = q;
             planes[2][i] = v[i]->u * q;
@@ -257,14 +263,14 @@ struct SoftRaster::Impl {
         float x0 = float(X[0]) / kSub, y0 = float(Y[0]) / kSub;
         float dx1 = float(X[1] - X[0]) / kSub, dy1 = float(Y[1] - Y[0]) / kSub;
         float dx2 = float(X[2] - X[0]) / kSub, dy2 = float(Y[2] - Y[0]) / kSub;
-        float det = dx1 * dy2 - dx2 * dy1;
+        float inv = 1.0f / (dx1 * dy2 - dx2 * dy1);
         t.refX = x0;
         t.refY = y0;
         for (int k = 0; k < kPlanes; ++k) {
             float a0 = planes[k][0], d1 = planes[k][1] - a0, d2 = planes[k][2] - a0;
             t.plane[k][0] = a0;
-            t.plane[k][1] = (d1 * dy2 - d2 * dy1) / det;
-            t.plane[k][2] = (d2 * dx1 - d1 * dx2) / det;
+            t.plane[k][1] = (d1 * dy2 - d2 * dy1) * inv;
+            t.plane[k][2] = (d2 * dx1 - d1 * dx2) * inv;
         }
         t.texture = tex;
         Chunk& ch = chunks[size_t(chunk)];
@@ -370,32 +376,29 @@ struct SoftRaster::Impl {
             int64_t e1 = t.a[1] * Px + t.b[1] * Py + t.c[1];
             int64_t e2 = t.a[2] * Px + t.b[2] * Py + t.c[2];
             const int64_t s0 = t.a[0] * kSub, s1 = t.a[1] * kSub, s2 = t.a[2] * kSub;
-            int px = xa;
-            // Skip to the first pixel inside (edges rising along x first reach it).
-            for (; px <= xb && (e0 | e1 | e2) < 0; ++px) {
-                e0 += s0;
-                e1 += s1;
-                e2 += s2;
+            // The run of the row inside all three edges: each edge is linear along the row.
+            int lo = xa, hi = xb;
+            const int64_t e[3] = {e0, e1, e2}, step[3] = {s0, s1, s2};
+            for (int k = 0; k < 3 && lo <= hi; ++k) {
+                if (step[k] == 0) {
+                    if (e[k] < 0) hi = lo - 1;
+                } else if (step[k] > 0) {
+                    if (e[k] < 0) lo = std::max(lo, xa + int((-e[k] + step[k] - 1) / step[k]));
+                } else {
+                    if (e[k] < 0)
+                        hi = lo - 1;
+                    else
+                        hi = std::min(hi, xa + int(e[k] / -step[k]));
+                }
             }
-            if (px > xb) continue;
-            const float fx = float(px) + 0.5f - t.refX, fy = float(py) + 0.5f - t.refY;
+            if (lo > hi) continue;
+            const float fx = float(lo) + 0.5f - t.refX, fy = float(py) + 0.5f - t.refY;
             float at[kPlanes];
             for (int k = 0; k < kPlanes; ++k)
                 at[k] = t.plane[k][0] + t.plane[k][1] * fx + t.plane[k][2] * fy;
-            size_t idx = size_t(py) * size_t(width) + size_t(px);
-            for (; px <= xb; ++px, ++idx) {
-                if ((e0 | e1 | e2) >= 0) {
-                    Fragment(st, t, at, idx, depthTest, depthWrite);
-                } else if (e0 < 0 && s0 <= 0) {
-                    break; // left behind this edge for the rest of the row
-                } else if (e1 < 0 && s1 <= 0) {
-                    break;
-                } else if (e2 < 0 && s2 <= 0) {
-                    break;
-                }
-                e0 += s0;
-                e1 += s1;
-                e2 += s2;
+            size_t idx = size_t(py) * size_t(width) + size_t(lo);
+            for (int px = lo; px <= hi; ++px, ++idx) {
+                Fragment(st, t, at, idx, depthTest, depthWrite);
                 for (int k = 0; k < kPlanes; ++k)
                     at[k] += t.plane[k][1];
             }
