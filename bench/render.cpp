@@ -20,47 +20,6 @@
 
 namespace {
 
-struct Thing {
-    int model, ship;
-    double x, y, z, rx, ry, rz;
-};
-
-std::vector<Thing> StressScene() {
-    std::vector<Thing> things;
-    kv::SetRandSeed(99);
-    // Trees on 2,000 distinct cells of the block the north-locked terrain walk visits
-    // (109 cells across, 30 rows ahead of the eye), one tree per cell as on a planet.
-    std::vector<int> cells(109 * 30);
-    for (int i = 0; i < int(cells.size()); ++i)
-        cells[size_t(i)] = i;
-    for (int i = int(cells.size()) - 1; i > 0; --i) {
-        int j = kv::Random(i + 1);
-        std::swap(cells[size_t(i)], cells[size_t(j)]);
-    }
-    const int models[4] = {1, 3, 33, 35};
-    for (int i = 0; i < 2000; ++i) {
-        int cx = cells[size_t(i)] % 109 - 54, cz = cells[size_t(i)] / 109;
-        int kind = kv::Random(4);
-        things.push_back({models[kind], -1, 20.0 * cx, 0, 20.0 * cz, 0, 0, 0});
-    }
-    const int kinds[4] = {0, 53, 57, 65};
-    for (int i = 0; i < 200; ++i) {
-        double x = kv::Random(800) - 400.0;
-        double z = kv::Random(450) + 60.0;
-        double y = 15 + kv::Random(60);
-        double yaw = kv::Random(628) / 100.0;
-        things.push_back({kinds[i % 4], i, x, y, z, -M_PI / 2, yaw, 0});
-    }
-    const int particles[3] = {5, 15, 16};
-    for (int i = 0; i < 500; ++i) {
-        double x = kv::Random(600) - 300.0;
-        double z = kv::Random(500) + 20.0;
-        double y = 5 + kv::Random(40);
-        things.push_back({particles[i % 3], -1, x, y, z, 0.3, 0.2, 0});
-    }
-    return things;
-}
-
 void SetUp() {
     kv::ResetGameWindow();
     kv::GameWindow.GameState = 1;
@@ -80,24 +39,13 @@ void SetUp() {
 
 void BM_PlanetViewStressFrame(benchmark::State& state) {
     SetUp();
-    std::vector<Thing> things = StressScene();
+    std::vector<kvtest::SceneThing> things = kvtest::StressScene(2000, 200, 500);
     plat::Device3D& dev = plat::Device();
     // The north-locked chase view: 230 behind and above the craft, looking along +Z.
-    kv::SetupCamera(0, 75, -40, 0, 40, 960);
-    dev.SetTransform(plat::TransformType::View, kv::ViewMatrix);
-    dev.SetRenderState(plat::RenderState::FogEnable, 1);
-    dev.SetRenderState(plat::RenderState::FogColor, 0x6080C0);
-    dev.SetRenderState(plat::RenderState::FogTableMode, plat::kFogNone);
-    dev.SetRenderState(plat::RenderState::FogVertexMode, plat::kFogLinear);
-    dev.SetRenderStateF(plat::RenderState::FogStart, 460);
-    dev.SetRenderStateF(plat::RenderState::FogEnd, 500);
+    kvtest::LookAtStressScene();
     for (auto _ : state) {
         plat::Display::Get().Clear(96, 128, 192);
-        {
-            plat::Batch3D batch;
-            for (const Thing& t : things)
-                kv::DrawModel(t.model, true, t.ship, t.x, t.y, t.z, t.rx, t.ry, t.rz);
-        }
+        kvtest::DrawScene(things);
         dev.Finish();
     }
     // The last frame as a picture, for a look at what was measured.

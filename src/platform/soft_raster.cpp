@@ -143,6 +143,8 @@ inline float Factor(uint32_t f, float src, float dst) {
 // Bilinear, wrapped, as OpenGL samples a texture with linear filters and repeat addressing.
 inline void Sample(const SoftTexture& t, float u, float v, float& r, float& g, float& b) {
     float s = u * float(t.width) - 0.5f, q = v * float(t.height) - 0.5f;
+    if (!(std::fabs(s) < 1e7f)) s = 0; // so far off (or not a number) nothing of it is left
+    if (!(std::fabs(q) < 1e7f)) q = 0;
     float fs = std::floor(s), fq = std::floor(q);
     float ws = s - fs, wq = q - fq;
     // Wrapped into the texture (far off coordinates have lost their fraction anyway).

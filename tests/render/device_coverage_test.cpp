@@ -11,12 +11,14 @@ using kvtest::GLScope;
 constexpr int W = 160, H = 120;
 constexpr float kDepth = 100;
 
-class DeviceCoverage : public ::testing::Test {
+// Every case runs through OpenGL and through the device's own rasteriser.
+class DeviceCoverage : public ::testing::TestWithParam<plat::Rasteriser> {
   protected:
     void SetUp() override {
         kvtest::UseBuiltGame();
         kv::Settings.TextureLevel = 0;
         kvtest::MakeTestPictures();
+        plat::SetRasteriser(GetParam());
         gl = std::make_unique<GLScope>(W, H);
         kv::LoadGraphics3D();
         // Eye at the origin looking along +Z, no offset: window x = (x P00 / z + 1) W / 2.
@@ -24,7 +26,10 @@ class DeviceCoverage : public ::testing::Test {
         kv::SelectMaterialAndTexture(1, -1, 0, 255, 255, 255);
         plat::Display::Get().Clear(0, 0, 0);
     }
-    void TearDown() override { gl.reset(); }
+    void TearDown() override {
+        gl.reset();
+        plat::SetRasteriser(plat::Rasteriser::Auto);
+    }
 
     // The world point at kDepth that lands on window position (wx, wy), y counted upward.
     static plat::Vertex At(float wx, float wy) {
@@ -45,7 +50,7 @@ class DeviceCoverage : public ::testing::Test {
     std::unique_ptr<GLScope> gl;
 };
 
-TEST_F(DeviceCoverage, TinyTrianglesOverAPixelCentreAreDrawn) {
+TEST_P(DeviceCoverage, TinyTrianglesOverAPixelCentreAreDrawn) {
     // Pixels in the middle, by the edges and in the corners; each triangle is 0.4 pixels wide
     // around the centre of its pixel.
     const int pixels[][2] = {{37, 23}, {0, 0}, {W - 1, H - 1}, {W - 1, 0}, {0, H - 1}, {80, 60}};
@@ -59,7 +64,7 @@ TEST_F(DeviceCoverage, TinyTrianglesOverAPixelCentreAreDrawn) {
     EXPECT_EQ(Red(37, 24), 0);
 }
 
-TEST_F(DeviceCoverage, FacesCrossingTheEdgesKeepTheirPixels) {
+TEST_P(DeviceCoverage, FacesCrossingTheEdgesKeepTheirPixels) {
     // The left half, reaching far beyond the left, top and bottom edges: its right edge lies on the
     // boundary between columns 79 and 80.
     struct Case {
@@ -79,5 +84,11 @@ TEST_F(DeviceCoverage, FacesCrossingTheEdgesKeepTheirPixels) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rasterisers, DeviceCoverage,
+                         ::testing::Values(plat::Rasteriser::OpenGL, plat::Rasteriser::Own),
+                         [](const ::testing::TestParamInfo<plat::Rasteriser>& i) {
+                             return i.param == plat::Rasteriser::Own ? "Own" : "OpenGL";
+                         });
 
 } // namespace

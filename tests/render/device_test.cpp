@@ -53,17 +53,22 @@ void Project(float x, float y, float z, int& px, int& py) {
     py = int((1 - cy / cw) * 0.5f * H);
 }
 
-class DeviceProbe : public ::testing::Test {
+// Every case runs through OpenGL and through the device's own rasteriser.
+class DeviceProbe : public ::testing::TestWithParam<plat::Rasteriser> {
   protected:
     void SetUp() override {
         kvtest::UseBuiltGame();
         kv::Settings.TextureLevel = 0;
         kvtest::MakeTestPictures();
+        plat::SetRasteriser(GetParam());
         gl = std::make_unique<GLScope>(W, H);
         kv::LoadGraphics3D();
         LookAlongZ();
     }
-    void TearDown() override { gl.reset(); }
+    void TearDown() override {
+        gl.reset();
+        plat::SetRasteriser(plat::Rasteriser::Auto);
+    }
     void LookAlongZ() {
         kv::SetupCamera(0, 0, 0, 0, 0, 1000); // far target: the 0.1 eye offset barely turns the view
         plat::Device().SetTransform(plat::TransformType::View, kv::ViewMatrix);
@@ -76,7 +81,7 @@ class DeviceProbe : public ::testing::Test {
     std::unique_ptr<GLScope> gl;
 };
 
-TEST_F(DeviceProbe, ClearLitTexturedAndUnlitColours) {
+TEST_P(DeviceProbe, ClearLitTexturedAndUnlitColours) {
     plat::Display::Get().Clear(12, 34, 56);
     ExpectNear(Read(5, 5), {12, 34, 56}, "clear colour");
 
@@ -107,7 +112,7 @@ TEST_F(DeviceProbe, ClearLitTexturedAndUnlitColours) {
     ExpectNear(Read(W / 2, H / 2), {26, 26, 26}, "black material");
 }
 
-TEST_F(DeviceProbe, LinearVertexFogOnViewDepth) {
+TEST_P(DeviceProbe, LinearVertexFogOnViewDepth) {
     plat::Device3D& dev = plat::Device();
     dev.SetRenderState(plat::RenderState::FogEnable, 1);
     dev.SetRenderState(plat::RenderState::FogColor, 0x000000FF);
@@ -134,7 +139,7 @@ TEST_F(DeviceProbe, LinearVertexFogOnViewDepth) {
     ExpectNear(Read(W / 2, H / 2), {153, 153, 153}, "fog switched off");
 }
 
-TEST_F(DeviceProbe, AdditiveBlendingAddsAndDepthHidesFartherFaces) {
+TEST_P(DeviceProbe, AdditiveBlendingAddsAndDepthHidesFartherFaces) {
     plat::Display::Get().Clear(0, 0, 0);
     kv::SelectMaterialAndTexture(1, -1, 0, 100, 0, 0);
     Quad(-50, -50, 50, 50, 100);
@@ -160,7 +165,7 @@ TEST_F(DeviceProbe, AdditiveBlendingAddsAndDepthHidesFartherFaces) {
     }
 }
 
-TEST_F(DeviceProbe, NoMirroringAndTexelOriginAtTheNorthWestCorner) {
+TEST_P(DeviceProbe, NoMirroringAndTexelOriginAtTheNorthWestCorner) {
     // A point at +X lands right of the centre.
     plat::Display::Get().Clear(0, 0, 0);
     kv::SelectMaterialAndTexture(1, -1, 0, 255, 255, 255);
@@ -193,7 +198,7 @@ TEST_F(DeviceProbe, NoMirroringAndTexelOriginAtTheNorthWestCorner) {
     ExpectNear(Read(px, py), {Scale(texel.r, 0.6), Scale(texel.g, 0.6), Scale(texel.b, 0.6)}, "south-east");
 }
 
-TEST_F(DeviceProbe, OnlyWhatCannotShowIsLeftOut) {
+TEST_P(DeviceProbe, OnlyWhatCannotShowIsLeftOut) {
     // Eye at the origin looking +Z, 60 degrees high, aspect 3:4: at depth 100 the view reaches
     // x = +-76.98 and y = +-57.74.
     struct Case {
@@ -212,7 +217,7 @@ TEST_F(DeviceProbe, OnlyWhatCannotShowIsLeftOut) {
             << c.centre.x << "," << c.centre.y << "," << c.centre.z << " r " << c.radius;
 }
 
-TEST_F(DeviceProbe, BatchedDrawsMatchSingleDrawsAndRepaintedTexturesShow) {
+TEST_P(DeviceProbe, BatchedDrawsMatchSingleDrawsAndRepaintedTexturesShow) {
     // The same scene drawn inside a batch and draw by draw gives the same pixels.
     auto scene = [] {
         for (int i = 0; i < 6; ++i) {
@@ -252,5 +257,11 @@ TEST_F(DeviceProbe, BatchedDrawsMatchSingleDrawsAndRepaintedTexturesShow) {
                "before repaint");
     ExpectNear(Read(W / 2 + 20, H / 2), {153, 0, 0}, "after repaint");
 }
+
+INSTANTIATE_TEST_SUITE_P(Rasterisers, DeviceProbe,
+                         ::testing::Values(plat::Rasteriser::OpenGL, plat::Rasteriser::Own),
+                         [](const ::testing::TestParamInfo<plat::Rasteriser>& i) {
+                             return i.param == plat::Rasteriser::Own ? "Own" : "OpenGL";
+                         });
 
 } // namespace
