@@ -27,11 +27,11 @@ void Display::EnsureContext() {
     static bool libraryPinned = false;
     if (!libraryPinned) {
         // Mesa's software rasteriser wakes a thread per core for every clear and copy, which on a
-        // machine without a GPU costs the idle menu several times the work itself; four threads
-        // draw the 3D views about as fast as all of them. Read only by that driver, and only when
-        // the user has not chosen a count.
+        // machine without a GPU costs the idle menu several times the work itself; there the 3D
+        // device draws with its own rasteriser anyway, and two threads copy and fill quickly
+        // enough. Read only by that driver, and only when the user has not chosen a count.
         unsigned cores = std::thread::hardware_concurrency();
-        setenv("LP_NUM_THREADS", std::to_string(cores <= 1 ? 0u : std::min(cores, 4u)).c_str(), 0);
+        setenv("LP_NUM_THREADS", std::to_string(cores <= 1 ? 0u : 2u).c_str(), 0);
         if (SDL_GL_LoadLibrary(nullptr) == 0) libraryPinned = true;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
