@@ -118,10 +118,8 @@ inline bool DepthPasses(uint32_t func, float z, float stored) {
     }
 }
 
-// The device's blend factor for one channel; the source alpha is 1 (opaque textures), the
-// destination alpha too.
-inline float Factor(uint32_t f, float src, float dst) {
-    (void)dst;
+// The device's blend factor for one channel; the source alpha is 1 (opaque textures).
+inline float Factor(uint32_t f, float src) {
     switch (f) {
     case 1:
         return 0;
@@ -423,9 +421,9 @@ struct SoftRaster::Impl {
         if (st.blend) {
             float dr = float(px & 255) / 255.0f, dg = float((px >> 8) & 255) / 255.0f,
                   db = float((px >> 16) & 255) / 255.0f;
-            r = Clamp01(r) * Factor(st.srcBlend, r, dr) + dr * Factor(st.destBlend, r, dr);
-            g = Clamp01(g) * Factor(st.srcBlend, g, dg) + dg * Factor(st.destBlend, g, dg);
-            b = Clamp01(b) * Factor(st.srcBlend, b, db) + db * Factor(st.destBlend, b, db);
+            r = Clamp01(r) * Factor(st.srcBlend, r) + dr * Factor(st.destBlend, r);
+            g = Clamp01(g) * Factor(st.srcBlend, g) + dg * Factor(st.destBlend, g);
+            b = Clamp01(b) * Factor(st.srcBlend, b) + db * Factor(st.destBlend, b);
         }
         px = Byte(r) | (Byte(g) << 8) | (Byte(b) << 16) | 0xFF000000u;
         if (depthWrite) depth[idx] = z;
