@@ -141,6 +141,11 @@ struct BatchKey {
     }
 };
 
+// 0x00RRGGBB as the own rasteriser keeps colours: RGBA bytes, red first, opaque.
+uint32_t RgbaOf(uint32_t rgb) {
+    return ((rgb >> 16) & 255) | (((rgb >> 8) & 255) << 8) | ((rgb & 255) << 16) | 0xFF000000u;
+}
+
 // The back buffer as the device's own rasteriser holds it, kept in step with OpenGL's.
 class OwnTarget final : public BackBufferShadow {
   public:
@@ -152,8 +157,7 @@ class OwnTarget final : public BackBufferShadow {
     // Frames with 3D in them are filled here, in memory, where the 3D goes next; others by OpenGL.
     bool OnClear(uint32_t rgb, bool depthToo, float depth) override {
         Fit();
-        uint32_t rgba = ((rgb >> 16) & 255) | (((rgb >> 8) & 255) << 8) | ((rgb & 255) << 16) | 0xFF000000u;
-        raster_.Clear(rgba, true, depth, depthToo);
+        raster_.Clear(RgbaOf(rgb), true, depth, depthToo);
         const bool take = drawn_;
         drawn_ = false;
         valid_ = true;
@@ -255,24 +259,10 @@ class GLDevice3D final : public Device3D {
                               int indexCount) override {
         if (vertexCount <= 0 || indexCount < 3) return;
         uint32_t base = Begin(vertexCount);
-        if (own_) {
-            // The own rasteriser sets every triangle up on its threads and drops those that cover
-            // no pixel centre there.
-            AppendOwnVertices(v, vertexCount);
-            for (int i = 0; i + 2 < indexCount; i += 3) {
-                if (idx[i] >= vertexCount || idx[i + 1] >= vertexCount || idx[i + 2] >= vertexCount) continue;
-                sink_->push_back(base + idx[i]);
-                sink_->push_back(base + idx[i + 1]);
-                sink_->push_back(base + idx[i + 2]);
-            }
-            End();
-            return;
-        }
-        AppendVertices(v, vertexCount);
-        const ScreenPoint* sp = screen_.data();
+        const ScreenPoint* sp = AppendFor(v, vertexCount);
         for (int i = 0; i + 2 < indexCount; i += 3) {
             if (idx[i] >= vertexCount || idx[i + 1] >= vertexCount || idx[i + 2] >= vertexCount) continue;
-            if (!CanCover(sp[idx[i]], sp[idx[i + 1]], sp[idx[i + 2]])) continue;
+            if (sp && !CanCover(sp[idx[i]], sp[idx[i + 1]], sp[idx[i + 2]])) continue;
             sink_->push_back(base + idx[i]);
             sink_->push_back(base + idx[i + 1]);
             sink_->push_back(base + idx[i + 2]);
@@ -283,13 +273,7 @@ class GLDevice3D final : public Device3D {
     void DrawTriangleStrip(const Vertex* v, int vertexCount) override {
         if (vertexCount < 3) return;
         uint32_t base = Begin(vertexCount);
-        const ScreenPoint* sp = nullptr;
-        if (own_) {
-            AppendOwnVertices(v, vertexCount);
-        } else {
-            AppendVertices(v, vertexCount);
-            sp = screen_.data();
-        }
+        const ScreenPoint* sp = AppendFor(v, vertexCount);
         for (int i = 0; i + 2 < vertexCount; ++i) {
             if (sp && !CanCover(sp[i], sp[i + 1], sp[i + 2])) continue;
             if (i % 2 == 0) {
@@ -533,10 +517,8 @@ class GLDevice3D final : public Device3D {
         t.height = image.Height();
         t.texels.resize(size_t(t.width) * size_t(t.height));
         const uint16_t* src = image.Data();
-        for (size_t i = 0; i < t.texels.size(); ++i) {
-            uint32_t c = Image555::To888(src[i]);
-            t.texels[i] = ((c >> 16) & 255) | (((c >> 8) & 255) << 8) | ((c & 255) << 16) | 0xFF000000u;
-        }
+        for (size_t i = 0; i < t.texels.size(); ++i)
+            t.texels[i] = RgbaOf(Image555::To888(src[i]));
     }
 
     // Draws the pending batch with the own rasteriser.
@@ -638,6 +620,18 @@ class GLDevice3D final : public Device3D {
     }
 
     size_t PendingVertices() const { return own_ ? ownVertices_.size() : vertices_.size(); }
+
+    // Adds a draw's vertices to the pending batch; where they land on the target, for the cover
+    // test, or nullptr for the own rasteriser, which drops what covers no pixel centre itself
+    // when it sets triangles up on its threads.
+    const ScreenPoint* AppendFor(const Vertex* v, int count) {
+        if (own_) {
+            AppendOwnVertices(v, count);
+            return nullptr;
+        }
+        AppendVertices(v, count);
+        return screen_.data();
+    }
 
     // Closes the draw's run of indices (runs of one texture merge).
     void End() {

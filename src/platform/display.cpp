@@ -2,7 +2,6 @@
 
 #include <SDL2/SDL.h>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -115,6 +114,10 @@ bool Display::CanDraw() const {
 
 void Display::BindBackBuffer() {
     if (shadow_) shadow_->BeforeGLDraws();
+    BindTarget();
+}
+
+void Display::BindTarget() {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, width_, height_);
 }
@@ -122,8 +125,7 @@ void Display::BindBackBuffer() {
 void Display::Clear(int r, int g, int b, float depth) {
     if (shadow_ && shadow_->OnClear((uint32_t(r & 255) << 16) | (uint32_t(g & 255) << 8) | uint32_t(b & 255), true, depth))
         return;
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, width_, height_);
+    BindTarget();
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
@@ -134,8 +136,7 @@ void Display::Clear(int r, int g, int b, float depth) {
 
 void Display::FillBackBuffer(uint32_t rgb) {
     if (shadow_ && shadow_->OnClear(rgb & 0xFFFFFF, false, 0)) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, width_, height_);
+    BindTarget();
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, 1.0f);
@@ -171,8 +172,7 @@ void Display::Flip() {
     SDL_GL_GetDrawableSize(w, &dw, &dh);
     if (shadow_) shadow_->BeforeGLReads();
     if (SameAsPresented(dw, dh)) {
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glViewport(0, 0, width_, height_);
+        BindTarget();
         return;
     }
     presentNext_ = false;
@@ -195,8 +195,7 @@ void Display::Flip() {
     glBlitFramebuffer(0, 0, width_, height_, vx, vy, vx + vw, vy + vh, GL_COLOR_BUFFER_BIT,
                       (vw == width_ && vh == height_) ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(w);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, width_, height_);
+    BindTarget();
 }
 
 std::vector<uint32_t> Display::ReadBackBuffer() {

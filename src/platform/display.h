@@ -95,6 +95,9 @@ class Display {
   private:
     Display() = default;
     bool SameAsPresented(int drawableW, int drawableH);
+    // The back buffer as the draw target, without telling the shadow (the display's own fills
+    // and flips, which tell it themselves).
+    void BindTarget();
     void* window_ = nullptr;
     void* context_ = nullptr;
     unsigned fbo_ = 0, colourTex_ = 0, depthRb_ = 0;

@@ -191,10 +191,17 @@ struct SoftRaster::Impl {
             if (c.bins.size() != tiles) c.bins.assign(tiles, {});
     }
 
+    // The pixels [x0, x1) x [y0, y1) of a tile.
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    Box TileBox(int tile) const {
+        int x0 = tile % tilesX * kTile, y0 = tile / tilesX * kTile;
+        return Box{x0, y0, std::min(width, x0 + kTile), std::min(height, y0 + kTile)};
+    }
+
     void ClearTile(int tile) {
-        int tx = tile % tilesX, ty = tile / tilesX;
-        int x0 = tx * kTile, y0 = ty * kTile;
-        int x1 = std::min(width, x0 + kTile), y1 = std::min(height, y0 + kTile);
+        const auto [x0, y0, x1, y1] = TileBox(tile);
         for (int y = y0; y < y1; ++y) {
             size_t at = size_t(y) * size_t(width);
             if (clearColour) std::fill(colour.begin() + long(at + size_t(x0)), colour.begin() + long(at + size_t(x1)), clearRgba);
@@ -355,13 +362,11 @@ struct SoftRaster::Impl {
 
     void DrawTile(const SoftState& st, int tile, int chunkCount) {
         if (clearColour || clearDepth) ClearTile(tile);
-        int tx = tile % tilesX, ty = tile / tilesX;
-        int x0 = tx * kTile, y0 = ty * kTile;
-        int x1 = std::min(width, x0 + kTile) - 1, y1 = std::min(height, y0 + kTile) - 1;
+        const Box b = TileBox(tile);
         for (int c = 0; c < chunkCount; ++c) {
             const Chunk& ch = chunks[size_t(c)];
             for (uint32_t i : ch.bins[size_t(tile)])
-                Raster(st, ch.tris[i], x0, y0, x1, y1);
+                Raster(st, ch.tris[i], b.x0, b.y0, b.x1 - 1, b.y1 - 1);
         }
     }
 
@@ -437,11 +442,17 @@ SoftRaster::SoftRaster() : impl_(std::make_unique<Impl>()) {
 
 SoftRaster::~SoftRaster() = default;
 
+int SoftRaster::Width() const {
+    return impl_->width;
+}
+
+int SoftRaster::Height() const {
+    return impl_->height;
+}
+
 void SoftRaster::SetSize(int width, int height) {
-    if (width == width_ && height == height_) return;
-    width_ = width;
-    height_ = height;
     Impl& p = *impl_;
+    if (width == p.width && height == p.height) return;
     p.width = width;
     p.height = height;
     p.tilesX = (width + kTile - 1) / kTile;

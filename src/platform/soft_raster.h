@@ -53,8 +53,8 @@ class SoftRaster {
 
     // A target of this size (contents undefined until cleared or loaded).
     void SetSize(int width, int height);
-    int Width() const { return width_; }
-    int Height() const { return height_; }
+    int Width() const;
+    int Height() const;
     // The colour buffer; any clear still pending is carried out first.
     uint32_t* Colour();
     // Fills colour and depth, at the next draw or access (tile by tile).
@@ -67,7 +67,6 @@ class SoftRaster {
 
   private:
     std::unique_ptr<Impl> impl_;
-    int width_ = 0, height_ = 0;
 };
 
 } // namespace plat
