@@ -18,18 +18,14 @@ class DeviceCoverage : public ::testing::TestWithParam<plat::Rasteriser> {
         kvtest::UseBuiltGame();
         kv::Settings.TextureLevel = 0;
         kvtest::MakeTestPictures();
-        plat::SetRasteriser(GetParam());
-        gl = std::make_unique<GLScope>(W, H);
+        gl = std::make_unique<GLScope>(W, H, GetParam());
         kv::LoadGraphics3D();
         // Eye at the origin looking along +Z, no offset: window x = (x P00 / z + 1) W / 2.
         plat::Device().SetTransform(plat::TransformType::View, plat::Mat4::Identity());
         kv::SelectMaterialAndTexture(1, -1, 0, 255, 255, 255);
         plat::Display::Get().Clear(0, 0, 0);
     }
-    void TearDown() override {
-        gl.reset();
-        plat::SetRasteriser(plat::Rasteriser::Auto);
-    }
+    void TearDown() override { gl.reset(); }
 
     // The world point at kDepth that lands on window position (wx, wy), y counted upward.
     static plat::Vertex At(float wx, float wy) {

@@ -60,15 +60,11 @@ class DeviceProbe : public ::testing::TestWithParam<plat::Rasteriser> {
         kvtest::UseBuiltGame();
         kv::Settings.TextureLevel = 0;
         kvtest::MakeTestPictures();
-        plat::SetRasteriser(GetParam());
-        gl = std::make_unique<GLScope>(W, H);
+        gl = std::make_unique<GLScope>(W, H, GetParam());
         kv::LoadGraphics3D();
         LookAlongZ();
     }
-    void TearDown() override {
-        gl.reset();
-        plat::SetRasteriser(plat::Rasteriser::Auto);
-    }
+    void TearDown() override { gl.reset(); }
     void LookAlongZ() {
         kv::SetupCamera(0, 0, 0, 0, 0, 1000); // far target: the 0.1 eye offset barely turns the view
         plat::Device().SetTransform(plat::TransformType::View, kv::ViewMatrix);

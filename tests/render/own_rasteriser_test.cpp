@@ -17,10 +17,9 @@ std::vector<uint32_t> DrawWith(plat::Rasteriser r) {
     kv::GameWindow.GameState = 2;
     kv::Ships.assign(200, kv::TShip{});
     kvtest::MakeCheckerPictures();
-    plat::SetRasteriser(r);
     std::vector<uint32_t> px;
     {
-        kvtest::GLScope gl(W, H);
+        kvtest::GLScope gl(W, H, r);
         kv::LoadGraphics3D();
         std::vector<kvtest::SceneThing> things = kvtest::StressScene(2000, 200, 500);
         kvtest::LookAtStressScene();
@@ -39,7 +38,6 @@ std::vector<uint32_t> DrawWith(plat::Rasteriser r) {
         plat::FlushPending3D();
         px = plat::Display::Get().ReadBackBuffer();
     }
-    plat::SetRasteriser(plat::Rasteriser::Auto);
     return px;
 }
 

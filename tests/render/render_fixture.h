@@ -84,8 +84,10 @@ struct RecorderScope {
 };
 
 // The OpenGL device on an offscreen back buffer of width x height.
+// The OpenGL device on the offscreen display, drawing with the given rasteriser.
 struct GLScope {
-    GLScope(int width, int height) {
+    GLScope(int width, int height, plat::Rasteriser rasteriser = plat::Rasteriser::Auto) {
+        plat::SetRasteriser(rasteriser);
         plat::Display& d = plat::Display::Get();
         d.SetMode(width, height, 32);
         d.Initialize();
@@ -94,6 +96,7 @@ struct GLScope {
     ~GLScope() {
         kv::FreeGraphics3D();
         plat::ShutdownDevice3D();
+        plat::SetRasteriser(plat::Rasteriser::Auto);
     }
     static std::array<int, 3> Pixel(const std::vector<uint32_t>& px, int width, int x, int y) {
         uint32_t c = px[size_t(y) * width + x];
