@@ -31,11 +31,22 @@ int32_t GetFontImageIndex(int32_t font) {
     return (font >= 0 && font <= 9) ? pictures[font] : 0;
 }
 
+bool FontMetricsInRange(const TFontRecord& rec) {
+    // Texts of 255 characters are measured and drawn from these: bounded, no sum can overflow.
+    constexpr int32_t kMaxCell = 256;
+    if (rec.CellWidth < 1 || rec.CellWidth > kMaxCell) return false;
+    if (rec.CellHeight < 1 || rec.CellHeight > kMaxCell) return false;
+    for (const TFontAdvance& a : rec.Advance)
+        if (a.X < 0 || a.X > kMaxCell || a.Y < 0 || a.Y > kMaxCell) return false;
+    return true;
+}
+
 void LoadSystemFonts(const std::string& dataFolder) {
     std::array<TFontRecord, 10> loaded{};
     for (int32_t n = 0; n < 10; ++n) {
         const std::string path = dataFolder + "systemfont" + std::to_string(n) + ".dat";
         if (!ReadRecord(path, loaded[n])) throw GameError("Cannot read font file " + path);
+        if (!FontMetricsInRange(loaded[n])) throw GameError("Bad font file " + path);
     }
     // Every font picture must exist before anything changes.
     for (int32_t n = 0; n < 10; ++n)

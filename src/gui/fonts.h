@@ -31,6 +31,9 @@ void ResetFonts();
 // the picture list is loaded; a missing or short file raises GameError naming it.
 void LoadSystemFonts(const std::string& dataFolder);
 
+// Cell sizes 1..256 and advances 0..256: a file out of range is refused as a whole.
+bool FontMetricsInRange(const TFontRecord& rec);
+
 // Font number to picture of SystemGFX.
 int32_t GetFontImageIndex(int32_t font);
 

@@ -53,19 +53,24 @@ void BackBufferToWindow(int bx, int by, int winW, int winH, int drawW, int drawH
 
 void ClampToDisplays(int& left, int& top, int width, int height, const std::vector<Rect>& displays) {
     if (displays.empty()) return;
-    constexpr int kGrab = 64;
+    constexpr long long kGrab = 64;
+    // A stored position can hold anything: every sum below is taken in 64 bits.
+    const long long l = left, t = top, w = std::max(width, 0), h = std::max(height, 0);
     // The display it overlaps most; with no overlap, the nearest one.
-    long long bestArea = 0, bestDistance = -1;
+    long long bestArea = 0;
+    double bestDistance = -1.0;
     const Rect* best = &displays.front();
     for (const Rect& d : displays) {
-        int ox = std::min(left + width, d.x + d.w) - std::max(left, d.x);
-        int oy = std::min(top + height, d.y + d.h) - std::max(top, d.y);
-        bool topOnDisplay = top >= d.y && top < d.y + d.h;
-        if (topOnDisplay && ox >= std::min(kGrab, width)) return;
-        long long area = (ox > 0 && oy > 0) ? static_cast<long long>(ox) * oy : 0;
-        long long dx = std::max({0, d.x - (left + width), left - (d.x + d.w)});
-        long long dy = std::max({0, d.y - (top + height), top - (d.y + d.h)});
-        long long distance = dx * dx + dy * dy;
+        const long long dx0 = d.x, dy0 = d.y, dx1 = dx0 + d.w, dy1 = dy0 + d.h;
+        long long ox = std::min(l + w, dx1) - std::max(l, dx0);
+        long long oy = std::min(t + h, dy1) - std::max(t, dy0);
+        bool topOnDisplay = t >= dy0 && t < dy1;
+        if (topOnDisplay && ox >= std::min(kGrab, w)) return;
+        long long area = (ox > 0 && oy > 0) ? ox * oy : 0;
+        // Squares of gaps up to 2^33 would overflow 64 bits: measured in doubles.
+        const double dx = static_cast<double>(std::max({0LL, dx0 - (l + w), l - dx1}));
+        const double dy = static_cast<double>(std::max({0LL, dy0 - (t + h), t - dy1}));
+        const double distance = dx * dx + dy * dy;
         if (area > bestArea ||
             (bestArea == 0 && area == 0 && (bestDistance < 0 || distance < bestDistance))) {
             bestArea = area;
@@ -74,8 +79,9 @@ void ClampToDisplays(int& left, int& top, int width, int height, const std::vect
         }
     }
     // Inside the chosen display; a window larger than it keeps its top-left corner on it.
-    left = std::max(best->x, std::min(left, best->x + best->w - width));
-    top = std::max(best->y, std::min(top, best->y + best->h - height));
+    const long long bx = best->x, by = best->y;
+    left = static_cast<int>(std::max(bx, std::min(l, bx + best->w - w)));
+    top = static_cast<int>(std::max(by, std::min(t, by + best->h - h)));
 }
 
 } // namespace plat

@@ -178,6 +178,40 @@ TEST_F(Fonts, LoadSystemFontsReadsTenRecordsAndSetsTheCellSizes) {
     EXPECT_THROW(LoadSystemFonts(MakeTempDir("fonts_none")), GameError);
 }
 
+TEST_F(Fonts, AFontFileWithMetricsOutOfRangeIsRefusedWhole) {
+    struct Case {
+        const char* what;
+        void (*spoil)(TFontRecord&);
+    };
+    const Case cases[] = {
+        {"cell width 0", [](TFontRecord& r) { r.CellWidth = 0; }},
+        {"cell height negative", [](TFontRecord& r) { r.CellHeight = -3; }},
+        {"cell width huge", [](TFontRecord& r) { r.CellWidth = 0x7FFFFFFF; }},
+        {"advance huge", [](TFontRecord& r) { r.Advance[200].X = 0x40000000; }},
+        {"advance negative", [](TFontRecord& r) { r.Advance['a'].X = -1; }},
+        {"vertical advance huge", [](TFontRecord& r) { r.Advance[0].Y = 257; }},
+    };
+    for (const Case& c : cases) {
+        const std::string dir = MakeTempDir("fonts_range");
+        for (int32_t n = 0; n < 10; ++n) {
+            TFontRecord rec{};
+            rec.CellWidth = 12;
+            rec.CellHeight = 16;
+            rec.Advance['A'].X = 256;
+            if (n == 6) c.spoil(rec);
+            WriteFileAtomic(dir + "systemfont" + std::to_string(n) + ".dat", &rec, sizeof rec);
+        }
+        FontTable[0].CellWidth = 55;
+        try {
+            LoadSystemFonts(dir);
+            ADD_FAILURE() << c.what;
+        } catch (const GameError& e) {
+            EXPECT_NE(std::string(e.what()).find("systemfont6.dat"), std::string::npos) << c.what;
+        }
+        EXPECT_EQ(FontTable[0].CellWidth, 55) << c.what << ": nothing changes";
+    }
+}
+
 TEST(BuiltFonts, CentredAndMeasuredFontsShareTheirAdvances) {
     ResetGuiWorld();
     if (!LoadBuiltGuiArt()) GTEST_SKIP() << "no built font files yet";

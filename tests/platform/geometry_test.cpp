@@ -1,3 +1,4 @@
+#include <climits>
 #include <gtest/gtest.h>
 
 #include "platform/geometry.h"
@@ -91,6 +92,9 @@ TEST(WindowPlacement, ClampKeepsGrabbableWindowsAndMovesLostOnes) {
         {"below the second display: onto the nearest", &two, 2000, 1100, 1024, 768, 2000, 256},
         {"title bar hidden, overlapping the second display most", &two, 1800, -100, 1024, 768, 1920, 0},
         {"larger than the display", &one, -50, -50, 2500, 1200, 0, 0},
+        {"stored at the largest integers", &one, INT_MAX, INT_MAX, 1024, 768, 896, 312},
+        {"stored at the smallest integers", &one, INT_MIN, INT_MIN, 1024, 768, 0, 0},
+        {"mixed limits", &two, INT_MAX, INT_MIN, 1024, 768, 2176, 0},
     };
     for (const Case& c : cases) {
         int left = c.left, top = c.top;
