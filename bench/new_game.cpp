@@ -8,7 +8,6 @@
 #include "shell/new_game.h"
 #include "simulation/ship_movement.h"
 #include "support/paths.h"
-#include "world/pending_seams.h"
 #include "world/ship_locators.h"
 #include "world/ship_spawning.h"
 
@@ -36,7 +35,6 @@ static void BM_StartNewGame(benchmark::State& state) {
     UseBuiltWorld();
     SetRandSeed(1);
     for (auto _ : state) {
-        pending::Log = {};
         StartNewGame(false);
         benchmark::ClobberMemory();
     }

@@ -5,11 +5,14 @@
 #include "gui/gui_objects.h"
 #include "render/camera.h"
 #include "render/graphics3d.h"
+#include "render/planet_entry.h"
 #include "render/planet_maps.h"
 #include "render/planet_scene.h"
+#include "render/space_map.h"
 #include "screens/message_ticker.h"
 #include "screens/mission_info.h"
 #include "shell/game_window.h"
+#include "simulation/contamination.h"
 #include "simulation/ship_update.h"
 
 #include <algorithm>
@@ -19,7 +22,6 @@
 #include "world/game_records.h"
 #include "world/ground_height.h"
 #include "world/particle_records.h"
-#include "world/pending_seams.h"
 #include "world/ship_locators.h"
 #include "world/ship_spawning.h"
 #include "world/world_file.h"

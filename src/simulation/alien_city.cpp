@@ -4,4 +4,6 @@ namespace kv {
 
 i32 AlienCityFrame = 0;
 
+void RepelFromAlienCity(i32) {}
+
 } // namespace kv

@@ -6,4 +6,7 @@ namespace kv {
 // The city's animation frame 0..11, advanced while the city stands.
 extern i32 AlienCityFrame;
 
+// Throws the player's craft back from the city's shield (filled by a later issue).
+void RepelFromAlienCity(i32 ship);
+
 } // namespace kv

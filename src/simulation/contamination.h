@@ -26,5 +26,7 @@ struct TPlanetStats {
 // issue, as is the count below.
 void UpdateContamination();
 void ComputePlanetStats(int32_t planet, TPlanetStats& stats);
+// Random starting contamination of a planet at a level of the new-game set-up (0 to 2).
+void SeedContamination(int32_t planet, int32_t level);
 
 } // namespace kv

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/planet_ships.h"
+#include "simulation/alien_city.h"
 #include "world/game_records.h"
-#include "world/pending_seams.h"
 #include "world/ship_locators.h"
 #include "world/ship_records.h"
 #include "world/ship_spawning.h"

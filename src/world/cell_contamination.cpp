@@ -4,9 +4,10 @@
 #include <algorithm>
 
 #include "core/random.h"
+#include "render/planet_maps.h"
 #include "screens/message_ticker.h"
+#include "simulation/ship_destruction.h"
 #include "world/particle_records.h"
-#include "world/pending_seams.h"
 #include "world/planet.h"
 
 namespace kv {

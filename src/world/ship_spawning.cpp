@@ -8,7 +8,6 @@
 #include "render/shadows.h"
 #include "shell/new_game.h"
 #include "world/ground_height.h"
-#include "world/pending_seams.h"
 #include "world/target_cells.h"
 
 namespace kv {

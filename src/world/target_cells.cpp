@@ -5,7 +5,6 @@
 
 #include "core/random.h"
 #include "world/game_records.h"
-#include "world/pending_seams.h"
 #include "world/ship_locators.h"
 #include "world/ship_records.h"
 

@@ -103,37 +103,21 @@ TEST_F(ShipMovement, CellListsFollowTheShip) {
     GameEndState.Victory = 1;
     MoveShipOnPlanet(s);
     EXPECT_EQ(Ships[s].X, x);
-    EXPECT_TRUE(pending::Log.Repels.empty());
-}
-
-TEST_F(ShipMovement, TheAlienCityRepelsOnlyThePlayer) {
-    const i32 alien = kvtest::AddPlacedShip(4, 100, 30, 100);
-    const i32 player = kvtest::AddPlacedShip(4, 200, 30, 200);
-    PlayerShip = player;
-    CurrentPlanet = 4;
-    MoveShipOnPlanet(alien);
-    MoveShipOnPlanet(player);
-    CurrentPlanet = 0;
-    MoveShipOnPlanet(player);
-    EXPECT_EQ(pending::Log.Repels, (std::vector<i32>{player}));
 }
 
 TEST_F(ShipMovement, Thrust) {
     struct Case {
         f64 y, pitch, yaw;
         f64 velX, velY, velZ;
-        bool exhaust;
     } cases[] = {
-        {100, -M_PI / 2, 0, 0, 1, 0, true}, // straight up
-        {100, 0, M_PI / 2, 1, 0, 0, true},  // level toward +X
-        {100, 0, 0, 0, 0, 1, true},         // level toward +Z
-        {499.9, -M_PI / 2, 0, 0, 1, 0, true},
-        {500, -M_PI / 2, 0, 0, 0, 0, true}, // no push, but exhaust
-        {500.5, -M_PI / 2, 0, 0, 0, 0, false},
+        {100, -M_PI / 2, 0, 0, 1, 0},                                 // straight up
+        {100, 0, M_PI / 2, 1, 0, 0},                                  // level toward +X
+        {100, 0, 0, 0, 0, 1},                                         // level toward +Z
+        {499.9, -M_PI / 2, 0, 0, 1, 0}, {500, -M_PI / 2, 0, 0, 0, 0}, // no push
+        {500.5, -M_PI / 2, 0, 0, 0, 0},
     };
     for (const Case& k : cases) {
         ResetShips();
-        pending::Log = {};
         const i32 s = kvtest::AddPlacedShip(0, 100, k.y, 100);
         Ships[s].WantedPitch = k.pitch;
         Ships[s].WantedYaw = k.yaw;
@@ -142,7 +126,6 @@ TEST_F(ShipMovement, Thrust) {
         EXPECT_NEAR(Ships[s].VelX, k.velX, 1e-15) << k.y;
         EXPECT_NEAR(Ships[s].VelY, k.velY, 1e-15) << k.y;
         EXPECT_NEAR(Ships[s].VelZ, k.velZ, 1e-15) << k.y;
-        EXPECT_EQ(pending::Log.Exhausts.size(), k.exhaust ? 1u : 0u) << k.y;
     }
 }
 

@@ -41,29 +41,28 @@ TEST_F(Contamination, LevelsAndWhatStandsOnTheCell) {
         bool noEffects, lost, training;
         i32 newLevel;
         bool destroyed, burning;
-        int sparks, messages, downed, mapUpdates;
+        int sparks, messages;
     } cases[] = {
-        {kNothing, 0, 1, false, false, false, 1, false, false, 0, 0, 0, 1},
-        {kNothing, 3, -5, false, false, false, 0, false, false, 0, 0, 0, 1},
-        {kNothing, 4, 9, false, false, false, 5, false, false, 0, 0, 0, 1},
-        {kNothing, 5, -3, false, false, false, 5, false, false, 0, 0, 0, 0}, // full stays full
-        {kWater, 0, 3, false, false, false, 0, false, false, 0, 0, 0, 0},
-        {kPalm, 4, 2, false, false, false, 5, true, true, 50, 0, 0, 1},
-        {kSpruce, 4, 1, true, false, false, 5, true, true, 0, 0, 0, 1},
-        {kBuilding, 2, 3, false, false, false, 5, true, true, 50, 0, 0, 1},
-        {kBuilding, 2, 3, true, false, false, 5, true, true, 0, 0, 0, 1},
-        {kStation, 3, 2, false, false, false, 5, true, true, 50, 0, 0, 1},
-        {kPalm, 3, 1, false, false, false, 4, false, false, 0, 0, 0, 1},
-        {kStructure, 0, 5, false, false, false, 5, true, false, 0, 1, 1, 1},
-        {kStructure, 0, 5, false, true, false, 5, true, false, 0, 0, 1, 1},
-        {kStructure, 0, 5, false, false, true, 5, true, false, 0, 0, 0, 1},
+        {kNothing, 0, 1, false, false, false, 1, false, false, 0, 0},
+        {kNothing, 3, -5, false, false, false, 0, false, false, 0, 0},
+        {kNothing, 4, 9, false, false, false, 5, false, false, 0, 0},
+        {kNothing, 5, -3, false, false, false, 5, false, false, 0, 0}, // full stays full
+        {kWater, 0, 3, false, false, false, 0, false, false, 0, 0},
+        {kPalm, 4, 2, false, false, false, 5, true, true, 50, 0},
+        {kSpruce, 4, 1, true, false, false, 5, true, true, 0, 0},
+        {kBuilding, 2, 3, false, false, false, 5, true, true, 50, 0},
+        {kBuilding, 2, 3, true, false, false, 5, true, true, 0, 0},
+        {kStation, 3, 2, false, false, false, 5, true, true, 50, 0},
+        {kPalm, 3, 1, false, false, false, 4, false, false, 0, 0},
+        {kStructure, 0, 5, false, false, false, 5, true, false, 0, 1},
+        {kStructure, 0, 5, false, true, false, 5, true, false, 0, 0},
+        {kStructure, 0, 5, false, false, true, 5, true, false, 0, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message()
                      << "object " << k.object << " level " << k.level << " + " << k.amount);
         kvtest::MakeFlatPlanet(1, 30, 10);
         Particles.clear();
-        pending::Log = {};
         ResetMessageTicker();
         Planets[1].Lost = k.lost;
         GameSetup.Training = k.training;
@@ -81,25 +80,15 @@ TEST_F(Contamination, LevelsAndWhatStandsOnTheCell) {
         if (k.messages) {
             EXPECT_EQ(MessageTicker.Queue[0], "WARNING, BASE UNDER ATTACK AT PHECDA");
         }
-        ASSERT_EQ(pending::Log.CraftsDowned.size(), static_cast<std::size_t>(k.downed));
-        if (k.downed) {
-            EXPECT_EQ(pending::Log.CraftsDowned[0].CellX, 6);
-        }
-        ASSERT_EQ(pending::Log.MapCells.size(), static_cast<std::size_t>(k.mapUpdates));
-        if (k.mapUpdates) {
-            EXPECT_EQ(pending::Log.MapCells[0].CellZ, 7);
-        }
 
         // A second call on the full cell changes nothing at all.
         const std::size_t particles = Particles.size();
         const bool full = c.Contamination == 5;
-        pending::Log = {};
         c.Burning = 0;
         ContaminateCell(1, 6, 7, 5, false);
         if (full) {
             EXPECT_EQ(c.Burning, 0);
             EXPECT_EQ(Particles.size(), particles);
-            EXPECT_TRUE(pending::Log.MapCells.empty());
         }
     }
 }
@@ -145,6 +134,5 @@ TEST_F(Contamination, OutsideThePlanetNothingHappens) {
     for (auto [x, z] : {std::pair{-1, 0}, std::pair{30, 0}, std::pair{0, 30}, std::pair{0, -1}}) {
         ContaminateCell(1, x, z, 5, false);
     }
-    EXPECT_TRUE(pending::Log.MapCells.empty());
     EXPECT_EQ(CellAt(1, 30, 0).Contamination, 0);
 }

@@ -13,9 +13,12 @@
 
 #include "core/random.h"
 #include "render/camera.h"
+#include "render/planet_maps.h"
+#include "render/space_map.h"
 #include "screens/mission_info.h"
 #include "shell/game_window.h"
 #include "shell/new_game.h"
+#include "simulation/ship_update.h"
 #include "support/paths.h"
 #include "world/ground_height.h"
 #include "world/progress_display.h"
@@ -49,10 +52,6 @@ class NewGame : public ::testing::Test {
         gs.SalvoReload = 120;
         gs.PowerUnits = 4;
         gs.PowerUnitHP = 60;
-    }
-    static bool Called(const std::string& name) {
-        const auto& c = pending::Log.Calls;
-        return std::find(c.begin(), c.end(), name) != c.end();
     }
 };
 
@@ -107,7 +106,6 @@ TEST_F(NewGame, EndsInTheSpaceMapWithEveryShipListedOnce) {
     kvtest::ProgressDisplay display;
     StartNewGame(false);
     EXPECT_EQ(w.GameState, 3);
-    EXPECT_TRUE(Called("LeaveToSpaceMap"));
     // The main window starts over: pointer, selection, buttons and the planet check.
     EXPECT_EQ(w.SpaceMapPointer.X, 0.0);
     EXPECT_EQ(w.SpaceMapPointer.Z, 0.0);
@@ -219,7 +217,6 @@ TEST_F(NewGame, PlanetsInPlayAndTheirMissiles) {
         GameSetup.PlanetCount = k.planetCount;
         GameSetup.MissilesPerPlanet = k.missiles;
         GameSetup.StartContamination = 2;
-        pending::Log = {};
         // A slot left flying by an earlier game.
         for (auto& slots : DefenceMissiles)
             for (TDefenceMissile& m : slots) {
@@ -232,7 +229,6 @@ TEST_F(NewGame, PlanetsInPlayAndTheirMissiles) {
             const TPlanet& pl = Planets[p];
             EXPECT_EQ(pl.NotInGame, !k.inGame[p]) << p;
             EXPECT_EQ(pl.SkyB, k.inGame[p] ? 180 : 20) << p;
-            EXPECT_EQ(Called("SeedContamination " + std::to_string(p) + " 2"), k.inGame[p]) << p;
             for (i32 slot = 0; slot < 3; ++slot) {
                 const TDefenceMissile& m = DefenceMissiles[p][slot];
                 const bool armed = k.inGame[p] && slot < k.missiles;

@@ -4,18 +4,19 @@
 
 #include "core/random.h"
 #include "render/camera.h"
+#include "render/planet_maps.h"
+#include "render/space_map.h"
 #include "screens/game_setup.h"
+#include "simulation/ship_update.h"
 // Small hand-made planets for tests that do not need the generated world.
 #include "world/game_records.h"
 #include "world/particle_records.h"
-#include "world/pending_seams.h"
 #include "world/planet.h"
 #include "world/ship_locators.h"
 #include "world/ship_spawning.h"
 
 namespace kvtest {
 
-// Everything the world module owns back to its start, and the stand-ins' log emptied.
 // The rules the world tests were written against: the record zeroed, then these.
 inline void ApplyTestRules() {
     kv::ResetGameSetup();
@@ -41,7 +42,9 @@ inline void ResetWorldState() {
     kv::ClearShipLocators();
     kv::ResetParticles();
     kv::ResetGameRecords();
-    kv::pending::Log = {};
+    kv::ResetPlanetMaps();
+    kv::ResetSpaceMap();
+    kv::ResetShipUpdate();
     kv::Camera = {};
     ApplyTestRules();
 }

@@ -1,0 +1,7 @@
+#include "render/planet_ships.h"
+
+namespace kv {
+
+void EmitShipExhaust(i32) {}
+
+} // namespace kv
