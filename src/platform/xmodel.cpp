@@ -1,27 +1,314 @@
 #include "platform/xmodel.h"
 
 #include <algorithm>
-#include <assimp/Importer.hpp>
-#include <assimp/postprocess.h>
-#include <assimp/scene.h>
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <functional>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace plat {
 
 namespace {
 
-// Assimp keeps column-vector matrices; the game's are row-vector, so the transpose.
-Mat4 FromAssimp(const aiMatrix4x4& a) {
-    Mat4 m;
-    const float* src = &a.a1;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            m.m[c][r] = src[r * 4 + c];
-    return m;
-}
+// The reader of the .x text subset: frames with names and matrices, meshes with positions, faces,
+// normals, texture coordinates and material lists, materials with texture file names.
+class XTextReader {
+  public:
+    explicit XTextReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+    void Read(XModel& model) {
+        if (Left() < 16 || std::string_view(p_, 4) != "xof " || std::string_view(p_ + 8, 3) != "txt")
+            Fail("not a .x text file");
+        p_ += 16;
+        // Top-level meshes, or more than one top-level frame, hang below a root of their own.
+        std::vector<std::pair<std::string, std::string>> heads;
+        const char* bodyStart = p_;
+        int topFrames = 0, topMeshes = 0;
+        while (SkipSpace(), p_ < end_) {
+            std::string kind = Name("a frame or a mesh"), name = OptionalName();
+            if (kind == "Frame")
+                ++topFrames;
+            else if (kind == "Mesh")
+                ++topMeshes;
+            else
+                Fail("unexpected " + kind + " at the top level");
+            Expect('{');
+            SkipBlock();
+        }
+        if (topFrames + topMeshes == 0) Fail("no frame and no mesh");
+        p_ = bodyStart;
+        int parent = -1;
+        if (topFrames != 1 || topMeshes != 0) parent = model.AddFrame("$dummy_root", Mat4::Identity(), -1);
+        while (SkipSpace(), p_ < end_) {
+            std::string kind = Name("a frame or a mesh"), name = OptionalName();
+            Expect('{');
+            if (kind == "Frame")
+                ReadFrame(model, name, parent, 1);
+            else
+                ReadMesh(model, parent);
+        }
+    }
+
+    [[noreturn]] void Fail(const std::string& why) const {
+        throw std::runtime_error(why + " (byte " + std::to_string(Offset()) + ")");
+    }
+
+  private:
+    static constexpr int kMaxDepth = 64;
+
+    void ReadFrame(XModel& model, const std::string& name, int parent, int depth) {
+        if (depth > kMaxDepth) Fail("frames nested too deep");
+        int frame = model.AddFrame(name, Mat4::Identity(), parent);
+        bool haveMatrix = false;
+        while (!Accept('}')) {
+            std::string kind = Name("a frame element"), inner = OptionalName();
+            Expect('{');
+            if (kind == "FrameTransformMatrix") {
+                if (haveMatrix) Fail("two matrices in one frame");
+                haveMatrix = true;
+                Mat4 m;
+                for (int r = 0; r < 4; ++r)
+                    for (int c = 0; c < 4; ++c)
+                        m.m[r][c] = Float();
+                Expect('}');
+                model.SetFrameMatrix(frame, m);
+            } else if (kind == "Frame") {
+                ReadFrame(model, inner, frame, depth + 1);
+            } else if (kind == "Mesh") {
+                ReadMesh(model, frame);
+            } else {
+                Fail("unexpected " + kind + " in a frame");
+            }
+        }
+    }
+
+    struct TMaterial {
+        float alpha = 1.0f;
+    };
+
+    void ReadMesh(XModel& model, int frame) {
+        if (frame < 0) frame = model.AddFrame("", Mat4::Identity(), -1);
+        const size_t vertexCount = Count(6);
+        std::vector<Vertex> verts(vertexCount, Vertex{});
+        for (Vertex& v : verts) {
+            v.x = Float();
+            v.y = Float();
+            v.z = Float();
+        }
+        std::vector<std::vector<uint32_t>> faces = Faces(vertexCount);
+        std::vector<std::vector<uint32_t>> normalFaces;
+        std::vector<Vec3f> normals;
+        std::vector<uint32_t> faceMaterial;
+        std::vector<TMaterial> materials;
+        bool haveNormals = false, haveUV = false, haveMaterials = false;
+        while (!Accept('}')) {
+            std::string kind = Name("a mesh element");
+            OptionalName();
+            Expect('{');
+            if (kind == "MeshNormals" && !haveNormals) {
+                haveNormals = true;
+                normals.resize(Count(6));
+                for (Vec3f& n : normals) {
+                    n.x = Float();
+                    n.y = Float();
+                    n.z = Float();
+                }
+                normalFaces = Faces(normals.size());
+                if (normalFaces.size() != faces.size()) Fail("normal faces do not match the faces");
+                for (size_t f = 0; f < faces.size(); ++f)
+                    if (normalFaces[f].size() != faces[f].size()) Fail("a normal face has other corners");
+                Expect('}');
+            } else if (kind == "MeshTextureCoords" && !haveUV) {
+                haveUV = true;
+                if (Count(4) != vertexCount) Fail("texture coordinates do not match the vertices");
+                for (Vertex& v : verts) {
+                    v.tu = Float();
+                    v.tv = Float();
+                }
+                Expect('}');
+            } else if (kind == "MeshMaterialList" && !haveMaterials) {
+                haveMaterials = true;
+                const size_t materialCount = Count(2);
+                const size_t indexCount = Count(2);
+                if (indexCount != faces.size() && indexCount != 1)
+                    Fail("material indexes do not match the faces");
+                faceMaterial.resize(indexCount);
+                for (uint32_t& m : faceMaterial)
+                    m = Index(materialCount);
+                while (!Accept('}')) {
+                    std::string mk = Name("a material");
+                    OptionalName();
+                    Expect('{');
+                    if (mk != "Material") Fail("unexpected " + mk + " in a material list");
+                    materials.push_back(ReadMaterial());
+                }
+                if (materials.size() != materialCount) Fail("material count does not match the materials");
+            } else {
+                Fail("unexpected " + kind + " in a mesh");
+            }
+        }
+        // One mesh a material, in material order, as the faces use them.
+        const size_t pieces = materials.empty() ? 1 : materials.size();
+        for (size_t mat = 0; mat < pieces; ++mat) {
+            std::vector<Vertex> corners;
+            for (size_t f = 0; f < faces.size(); ++f) {
+                uint32_t used = faceMaterial.empty() ? 0 : faceMaterial[faceMaterial.size() == 1 ? 0 : f];
+                if (used != mat) continue;
+                if (faces[f].size() != 3) continue; // triangles only
+                // Corners in reverse: the winding the device culls by.
+                for (int k = 2; k >= 0; --k) {
+                    Vertex v = verts[faces[f][size_t(k)]];
+                    if (haveNormals) {
+                        const Vec3f& n = normals[normalFaces[f][size_t(k)]];
+                        v.nx = n.x, v.ny = n.y, v.nz = n.z;
+                    }
+                    corners.push_back(v);
+                }
+            }
+            if (corners.empty()) continue;
+            model.AddMesh(frame, materials.empty() ? 1.0f : materials[mat].alpha, corners);
+        }
+    }
+
+    TMaterial ReadMaterial() {
+        TMaterial m;
+        float rgba[4];
+        for (float& c : rgba)
+            c = Float();
+        m.alpha = rgba[3];
+        Float(); // power
+        for (int k = 0; k < 6; ++k)
+            Float(); // specular and emissive
+        while (!Accept('}')) {
+            std::string kind = Name("a material element");
+            OptionalName();
+            Expect('{');
+            if (kind != "TextureFilename") Fail("unexpected " + kind + " in a material");
+            String(); // textures named in the files are never drawn
+            Expect('}');
+        }
+        return m;
+    }
+
+    std::vector<std::vector<uint32_t>> Faces(size_t vertexCount) {
+        std::vector<std::vector<uint32_t>> faces(Count(4));
+        for (auto& f : faces) {
+            f.resize(Count(2));
+            if (f.size() < 3) Fail("a face with fewer than three corners");
+            for (uint32_t& i : f)
+                i = Index(vertexCount);
+        }
+        return faces;
+    }
+
+    // A count of items that take at least minBytes each: never more than the bytes left allow.
+    size_t Count(size_t minBytes) {
+        uint64_t n = Integer();
+        if (n > Left() / minBytes) Fail("a count larger than the file");
+        return size_t(n);
+    }
+    uint32_t Index(size_t limit) {
+        uint64_t i = Integer();
+        if (i >= limit) Fail("an index out of range");
+        return uint32_t(i);
+    }
+
+    uint64_t Integer() {
+        SkipSeparators();
+        uint64_t v = 0;
+        auto [next, ec] = std::from_chars(p_, end_, v);
+        if (ec != std::errc() || next == p_) Fail("expected a whole number");
+        p_ = next;
+        return v;
+    }
+    float Float() {
+        SkipSeparators();
+        double v = 0;
+        auto [next, ec] = std::from_chars(p_, end_, v);
+        if (ec != std::errc() || next == p_ || !std::isfinite(v) || std::fabs(v) > 3.0e38)
+            Fail("expected a number");
+        p_ = next;
+        return float(v);
+    }
+    void String() {
+        SkipSeparators();
+        if (p_ >= end_ || *p_ != '"') Fail("expected a file name");
+        const char* close = static_cast<const char*>(std::memchr(p_ + 1, '"', size_t(end_ - p_ - 1)));
+        if (!close) Fail("a file name without its end");
+        p_ = close + 1;
+    }
+
+    std::string Name(const char* what) {
+        SkipSpace();
+        const char* b = p_;
+        while (p_ < end_ && IsNameChar(*p_))
+            ++p_;
+        if (p_ == b) Fail(std::string("expected ") + what);
+        return std::string(b, p_);
+    }
+    std::string OptionalName() {
+        SkipSpace();
+        return (p_ < end_ && IsNameChar(*p_)) ? Name("a name") : std::string();
+    }
+    void Expect(char c) {
+        SkipSeparators();
+        if (p_ >= end_ || *p_ != c) Fail(std::string("expected '") + c + "'");
+        ++p_;
+    }
+    bool Accept(char c) {
+        SkipSeparators();
+        if (p_ >= end_) Fail("the file ends inside a block");
+        if (*p_ != c) return false;
+        ++p_;
+        return true;
+    }
+    // Over a balanced block whose '{' was read; names and numbers inside are not looked at.
+    void SkipBlock() {
+        int depth = 1;
+        while (depth > 0) {
+            if (p_ >= end_) Fail("the file ends inside a block");
+            if (*p_ == '{') ++depth;
+            if (*p_ == '}') --depth;
+            if (*p_ == '"') {
+                String();
+                continue;
+            }
+            ++p_;
+        }
+    }
+
+    static bool IsNameChar(char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+    }
+    void SkipSpace() {
+        while (p_ < end_) {
+            if (std::isspace(static_cast<unsigned char>(*p_))) {
+                ++p_;
+            } else if (*p_ == '#' || (*p_ == '/' && p_ + 1 < end_ && p_[1] == '/')) {
+                while (p_ < end_ && *p_ != '\n')
+                    ++p_;
+            } else {
+                break;
+            }
+        }
+    }
+    void SkipSeparators() {
+        while (SkipSpace(), p_ < end_ && (*p_ == ';' || *p_ == ','))
+            ++p_;
+    }
+
+    size_t Left() const { return size_t(end_ - p_); }
+    size_t Offset() const { return size_t(p_ - begin_); }
+
+    const char* p_;
+    const char* end_;
+    const char* begin_ = p_;
+};
+
+constexpr size_t kMaxModelFile = 64u << 20;
 
 } // namespace
 
@@ -33,102 +320,86 @@ void XModel::Clear() {
 
 bool XModel::Load(const std::string& path) {
     Clear();
-    Assimp::Importer importer;
-    // The importer turns the file into right-handed space; this turns it back into the file's own
-    // left-handed coordinates. Nothing else that changes geometry.
-    const aiScene* scene = importer.ReadFile(path, aiProcess_MakeLeftHanded);
-    if (!scene || !scene->mRootNode || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0 || size_t(size) > kMaxModelFile) return false;
+    std::string text(size_t(size), '\0');
+    in.seekg(0);
+    if (!in.read(text.data(), size)) return false;
+    return LoadText(text);
+}
 
-    std::vector<int> meshBase(scene->mNumMeshes);
-    std::vector<int> meshCount(scene->mNumMeshes);
-    for (unsigned mi = 0; mi < scene->mNumMeshes; ++mi) {
-        const aiMesh* am = scene->mMeshes[mi];
-        float alpha = 1.0f;
-        if (am->mMaterialIndex < scene->mNumMaterials) {
-            const aiMaterial* mat = scene->mMaterials[am->mMaterialIndex];
-            aiColor4D diffuse;
-            if (mat->Get(AI_MATKEY_COLOR_DIFFUSE, diffuse) == AI_SUCCESS) alpha = diffuse.a;
-            float opacity = 1.0f;
-            if (mat->Get(AI_MATKEY_OPACITY, opacity) == AI_SUCCESS && opacity < alpha) alpha = opacity;
-        }
-        meshBase[mi] = int(meshes_.size());
-        // Corners that agree in position, normal and texture coordinate share one vertex (the
-        // importer hands every face its own), and pieces stay addressable by 16-bit indices.
-        Mesh cur;
+bool XModel::LoadText(std::string_view text, std::string* error) {
+    Clear();
+    try {
+        XTextReader reader(text);
+        reader.Read(*this);
+        return true;
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        Clear();
+        return false;
+    }
+}
+
+int XModel::AddFrame(const std::string& name, const Mat4& matrix, int parent) {
+    const int idx = int(frames_.size());
+    frames_.push_back(Frame{});
+    frames_.back().name = name;
+    frames_.back().matrix = matrix;
+    if (parent >= 0)
+        frames_.at(size_t(parent)).children.push_back(idx);
+    else if (root_ < 0)
+        root_ = idx;
+    return idx;
+}
+
+void XModel::SetFrameMatrix(int frame, const Mat4& matrix) {
+    frames_.at(size_t(frame)).matrix = matrix;
+}
+
+void XModel::AddMesh(int frame, float alpha, const std::vector<Vertex>& corners) {
+    Frame& owner = frames_.at(size_t(frame));
+    const size_t first = meshes_.size();
+    Mesh cur;
+    cur.alpha = alpha;
+    std::unordered_map<std::string, uint16_t> shared;
+    auto flushPiece = [&] {
+        if (!cur.indices.empty()) meshes_.push_back(std::move(cur));
+        cur = Mesh{};
         cur.alpha = alpha;
-        std::unordered_map<std::string, uint16_t> shared;
-        auto flushPiece = [&] {
-            if (!cur.indices.empty()) meshes_.push_back(std::move(cur));
-            cur = Mesh{};
-            cur.alpha = alpha;
-            shared.clear();
-        };
-        for (unsigned f = 0; f < am->mNumFaces; ++f) {
-            const aiFace& face = am->mFaces[f];
-            if (face.mNumIndices != 3) continue; // triangles only
-            if (cur.vertices.size() + 3 > 65535) flushPiece();
-            for (int k = 0; k < 3; ++k) {
-                unsigned vi = face.mIndices[k];
-                if (vi >= am->mNumVertices) continue;
-                Vertex v{};
-                v.x = am->mVertices[vi].x;
-                v.y = am->mVertices[vi].y;
-                v.z = am->mVertices[vi].z;
-                if (am->mNormals) {
-                    v.nx = am->mNormals[vi].x;
-                    v.ny = am->mNormals[vi].y;
-                    v.nz = am->mNormals[vi].z;
-                }
-                if (am->mTextureCoords[0]) {
-                    v.tu = am->mTextureCoords[0][vi].x;
-                    // The importer stores v upward; the file's runs down the picture.
-                    v.tv = 1.0f - am->mTextureCoords[0][vi].y;
-                }
-                std::string key(reinterpret_cast<const char*>(&v), sizeof v);
-                auto [it, added] = shared.emplace(key, uint16_t(cur.vertices.size()));
-                if (added) cur.vertices.push_back(v);
-                cur.indices.push_back(it->second);
-            }
-        }
-        flushPiece();
-        meshCount[mi] = int(meshes_.size()) - meshBase[mi];
-        for (int k = meshBase[mi]; k < int(meshes_.size()); ++k) {
-            Mesh& m = meshes_[size_t(k)];
-            float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
-            for (const Vertex& v : m.vertices) {
-                lo[0] = std::min(lo[0], v.x), hi[0] = std::max(hi[0], v.x);
-                lo[1] = std::min(lo[1], v.y), hi[1] = std::max(hi[1], v.y);
-                lo[2] = std::min(lo[2], v.z), hi[2] = std::max(hi[2], v.z);
-            }
-            m.centre = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
-            float r2 = 0;
-            for (const Vertex& v : m.vertices) {
-                float dx = v.x - m.centre.x, dy = v.y - m.centre.y, dz = v.z - m.centre.z;
-                r2 = std::max(r2, dx * dx + dy * dy + dz * dz);
-            }
-            m.radius = std::sqrt(r2);
+        shared.clear();
+    };
+    for (size_t c = 0; c + 2 < corners.size(); c += 3) {
+        if (cur.vertices.size() + 3 > 65535) flushPiece();
+        for (size_t k = 0; k < 3; ++k) {
+            const Vertex& v = corners[c + k];
+            std::string key(reinterpret_cast<const char*>(&v), sizeof v);
+            auto [it, added] = shared.emplace(key, uint16_t(cur.vertices.size()));
+            if (added) cur.vertices.push_back(v);
+            cur.indices.push_back(it->second);
         }
     }
-
-    std::function<int(const aiNode*)> addNode = [&](const aiNode* n) -> int {
-        int idx = int(frames_.size());
-        frames_.push_back(Frame{});
-        frames_[idx].name = n->mName.C_Str();
-        frames_[idx].matrix = FromAssimp(n->mTransformation);
-        for (unsigned i = 0; i < n->mNumMeshes; ++i) {
-            unsigned mi = n->mMeshes[i];
-            if (mi >= scene->mNumMeshes) continue;
-            for (int k = 0; k < meshCount[mi]; ++k)
-                frames_[idx].meshes.push_back(meshBase[mi] + k);
+    flushPiece();
+    for (size_t k = first; k < meshes_.size(); ++k) {
+        Mesh& m = meshes_[k];
+        float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+        for (const Vertex& v : m.vertices) {
+            lo[0] = std::min(lo[0], v.x), hi[0] = std::max(hi[0], v.x);
+            lo[1] = std::min(lo[1], v.y), hi[1] = std::max(hi[1], v.y);
+            lo[2] = std::min(lo[2], v.z), hi[2] = std::max(hi[2], v.z);
         }
-        for (unsigned c = 0; c < n->mNumChildren; ++c) {
-            int child = addNode(n->mChildren[c]);
-            frames_[idx].children.push_back(child);
+        m.centre = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
+        float r2 = 0;
+        for (const Vertex& v : m.vertices) {
+            float dx = v.x - m.centre.x, dy = v.y - m.centre.y, dz = v.z - m.centre.z;
+            r2 = std::max(r2, dx * dx + dy * dy + dz * dz);
         }
-        return idx;
-    };
-    root_ = addNode(scene->mRootNode);
-    return true;
+        m.radius = std::sqrt(r2);
+        owner.meshes.push_back(int(k));
+    }
 }
 
 XModel::Frame* XModel::FindFrame(const std::string& name) {

@@ -1,13 +1,16 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/device3d.h"
 
 namespace plat {
 
-// A model from a DirectX .x file: a frame hierarchy with names and matrices (row-vector form),
-// and meshes of 32-byte vertices drawn with whatever material and texture the device holds.
+// A model from a DirectX .x text file: a frame hierarchy with names and matrices (row-vector form),
+// and meshes of 32-byte vertices drawn with whatever material and texture the device holds. Our own
+// strict reader takes the subset the game's files use; anything else, or any count or index that
+// does not fit, makes the load fail with an empty model.
 class XModel {
   public:
     struct Mesh {
@@ -26,6 +29,15 @@ class XModel {
 
     // Replaces the content with the file's; false (and an empty model) when it cannot be read.
     bool Load(const std::string& path);
+    // The same from the file's text; why it failed goes to *error when given.
+    bool LoadText(std::string_view text, std::string* error = nullptr);
+
+    // How a reader hands its scene over. The first frame added without a parent is the root.
+    int AddFrame(const std::string& name, const Mat4& matrix, int parent);
+    void SetFrameMatrix(int frame, const Mat4& matrix);
+    // Triangles, three corners each: corners that agree in every field share one vertex, and
+    // pieces are split to stay addressable by 16-bit indices.
+    void AddMesh(int frame, float alpha, const std::vector<Vertex>& corners);
     // Textures named in the files are never drawn, so the folder is only remembered.
     void SetTextureSearchPath(const std::string& dir) { textureDir_ = dir; }
     void Clear();
