@@ -71,12 +71,6 @@ Uint32 WinId() {
     return w ? SDL_GetWindowID(w) : 0;
 }
 
-bool HeadlessDriver() {
-    const char* driver =
-        SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : SDL_getenv("SDL_VIDEODRIVER");
-    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-}
-
 // Every handler runs inside this: an escaped error shows its text and the loop goes on.
 void SettleAfterHandler();
 
@@ -300,6 +294,12 @@ void PushWindowEvent(Uint8 event) {
 }
 
 } // namespace
+
+bool HeadlessDriver() {
+    const char* driver =
+        SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : SDL_getenv("SDL_VIDEODRIVER");
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
 
 // --- Frame timer ----------------------------------------------------------------------------
 

@@ -11,6 +11,10 @@ namespace plat {
 
 enum class MouseButton { Left, Right, Middle };
 
+// The video driver is one that shows nothing (offscreen or dummy): asked for by name before the
+// video system starts, the one running after.
+bool HeadlessDriver();
+
 struct AppHandlers {
     std::function<void()> onActivate;      // every activation, the first (forced) one included
     std::function<void()> onDeactivate;    // focus lost or minimised

@@ -21,6 +21,12 @@ void Display::EnsureContext() {
     if (window_) return;
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("Cannot start the video system: ") + SDL_GetError());
+    // Without an X server or Wayland, SDL falls back to a driver that shows nothing: the game
+    // would run unseen. Only a headless driver asked for by name (as the tests do) is fine.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((!asked || !*asked) && HeadlessDriver())
+        throw std::runtime_error(
+            "No display was found: the game needs an X or Wayland display to show its window.");
     // SDL unloads the GL library with the last GL window; keep it for the whole run, so a window
     // made anew (between tests) does not load the driver a second time.
     static bool libraryPinned = false;
@@ -123,7 +129,8 @@ void Display::BindTarget() {
 }
 
 void Display::Clear(int r, int g, int b, float depth) {
-    if (shadow_ && shadow_->OnClear((uint32_t(r & 255) << 16) | (uint32_t(g & 255) << 8) | uint32_t(b & 255), true, depth))
+    if (shadow_ && shadow_->OnClear((uint32_t(r & 255) << 16) | (uint32_t(g & 255) << 8) | uint32_t(b & 255),
+                                    true, depth))
         return;
     BindTarget();
     glDisable(GL_SCISSOR_TEST);

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -70,6 +71,22 @@ TEST(Program, RunsInAFreshFolderWritesDefaultsAndClosesCleanly) {
     EXPECT_EQ(keyboard, kvtest::DefaultKeyboardFile);
     // The defaults are full screen: the position is not kept.
     EXPECT_FALSE(fs::exists(dir / "System/Data/window.dat"));
+}
+
+TEST(Program, SaysSoAndFailsWhereThereIsNoDisplay) {
+    const fs::path exe = fs::path(kvtest::BuildDir()) / "korvanth";
+    if (!fs::exists(exe)) GTEST_SKIP() << "the game program is not built";
+    const fs::path err = fs::path(kvtest::MakeTempDir("program_nodisplay")) / "stderr.txt";
+    // No X server, no Wayland, no driver asked for: what a desktop-less machine gives.
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=/nonexistent '" + exe.string() +
+        "' 2>'" + err.string() + "' </dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    std::vector<uint8_t> text;
+    ASSERT_TRUE(kv::ReadWholeFile(err.string(), text));
+    EXPECT_NE(std::string(text.begin(), text.end()).find("No display was found"), std::string::npos);
 }
 
 } // namespace
