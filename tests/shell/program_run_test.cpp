@@ -79,8 +79,8 @@ TEST(Program, SaysSoAndFailsWhereThereIsNoDisplay) {
     const fs::path err = fs::path(kvtest::MakeTempDir("program_nodisplay")) / "stderr.txt";
     // No X server, no Wayland, no driver asked for: what a desktop-less machine gives.
     const std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=/nonexistent '" + exe.string() +
-        "' 2>'" + err.string() + "' </dev/null";
+        "timeout 120 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=/nonexistent '" +
+        exe.string() + "' 2>'" + err.string() + "' </dev/null";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_NE(WEXITSTATUS(status), 0);
