@@ -8,11 +8,11 @@
 #include "gui/fonts.h"
 #include "gui/gui_frame.h"
 #include "gui/gui_objects.h"
+#include "gui/input_state.h"
 #include "gui/picture_collection.h"
 #include "gui/pictures.h"
 #include "platform/display.h"
 #include "platform/draw2d.h"
-#include "shell/input_state.h"
 
 using namespace kv;
 

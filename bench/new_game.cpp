@@ -3,11 +3,11 @@
 #include "core/random.h"
 #include "gui/picture_collection.h"
 #include "platform/device3d_recorder.h"
-#include "screens/game_setup.h"
-#include "shell/game_window.h"
 #include "shell/new_game.h"
 #include "simulation/ship_movement.h"
 #include "support/paths.h"
+#include "world/game_setup.h"
+#include "world/main_state.h"
 #include "world/ship_locators.h"
 #include "world/ship_spawning.h"
 
@@ -16,7 +16,7 @@ using namespace kv;
 namespace {
 
 void UseBuiltWorld() {
-    GameWindow.DataFolder = kvtest::SystemDir() + "/Data/";
+    DataFolder = kvtest::SystemDir() + "/Data/";
     // The set-up reloads the 3D graphics: the built pictures and a recording device stand in.
     static plat::RecordingDevice3D recorder;
     plat::SetDevice(&recorder);

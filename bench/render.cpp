@@ -12,9 +12,9 @@
 #include "render/camera.h"
 #include "render/graphics3d.h"
 #include "render/model_drawing.h"
+#include "render/render_fixture.h"
 #include "shell/game_window.h"
 #include "simulation/alien_city.h"
-#include "render/render_fixture.h"
 #include "support/paths.h"
 #include "world/ship_records.h"
 
@@ -22,14 +22,14 @@ namespace {
 
 void SetUp() {
     kv::ResetGameWindow();
-    kv::GameWindow.GameState = 1;
+    kv::GameState = 1;
     kv::AlienCityFrame = 0;
-    kv::GameWindow.DataFolder = kvtest::BuildDir() + "/System/Data/";
+    kv::DataFolder = kvtest::BuildDir() + "/System/Data/";
     kv::SetDefaultSettings(kv::Settings);
     kv::Settings.TextureLevel = 2;
     kv::Settings.DrawParticleShadows = 0;
     kv::Ships.assign(200, kv::TShip{});
-    kv::GameWindow.GameState = 2;
+    kv::GameState = 2;
     kvtest::MakeCheckerPictures();
     plat::Display& d = plat::Display::Get();
     d.SetMode(1024, 768, 32);

@@ -50,9 +50,9 @@ void BM_MainMenuTick(benchmark::State& state) {
     plat::Display::Get().EnsureContext();
     kv::SetDefaultSettings(kv::Settings);
     kv::Settings.FullScreen = 0;
-    kv::GameWindow.GameState = 1;
+    kv::GameState = 1;
     kv::GameWindow.ApplyDisplayMode();
-    kv::GameWindow.MenuAnimation = 50;
+    kv::MenuAnimation = 50;
     kv::GameWindow.SystemTimerTimer(0); // the first drawable tick opens the menu
     for (auto _ : state)
         kv::GameWindow.SystemTimerTimer(0);

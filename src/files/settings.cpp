@@ -2,8 +2,6 @@
 
 namespace kv {
 
-TSettings Settings{};
-
 void SetDefaultSettings(TSettings& s) {
     s.Reserved0 = 0;
     s.DisplayWidth = 1024;
@@ -37,6 +35,7 @@ void SetDefaultSettings(TSettings& s) {
 
 #include "core/record_file.h"
 #include "shell/game_window.h"
+#include "world/main_state.h"
 
 namespace kv {
 
@@ -46,13 +45,13 @@ constexpr int32_t Resolutions[8][2] = {{640, 480},  {720, 480},   {800, 600},   
                                        {1280, 768}, {1280, 1024}, {1680, 1050}, {1600, 1200}};
 
 std::string KeyboardPath() {
-    return GameWindow.DataFolder + "keyboard.dat";
+    return DataFolder + "keyboard.dat";
 }
 std::string SettingsPath() {
-    return GameWindow.DataFolder + "settings.dat";
+    return DataFolder + "settings.dat";
 }
 std::string WindowPath() {
-    return GameWindow.DataFolder + "window.dat";
+    return DataFolder + "window.dat";
 }
 
 } // namespace
@@ -73,7 +72,7 @@ bool LoadKeyboardAndSettings() {
         // Every binding indexes the key table on each tick.
         for (int32_t k : keys)
             if (k < 0 || k > 500) return false;
-        GameWindow.SetKeyBindings(keys);
+        SetKeyBindings(keys);
         TSettings s = Settings;
         if (!ReadRecord(SettingsPath(), s) || !SettingsAreUsable(s)) return false;
         Settings = s;
@@ -86,7 +85,7 @@ bool LoadKeyboardAndSettings() {
 void SaveKeyboardAndSettings() {
     try {
         int32_t keys[12];
-        GameWindow.GetKeyBindings(keys);
+        GetKeyBindings(keys);
         WriteFileAtomic(KeyboardPath(), keys, sizeof keys);
     } catch (const std::exception&) {
         return;

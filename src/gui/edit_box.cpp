@@ -6,9 +6,9 @@
 #include "gui/fonts.h"
 #include "gui/gui_frame.h"
 #include "gui/gui_objects.h"
+#include "gui/input_state.h"
 #include "gui/pictures.h"
 #include "gui/widgets.h"
-#include "shell/input_state.h"
 
 namespace kv {
 

@@ -3,9 +3,9 @@
 #include "core/checked.h"
 #include "core/game_error.h"
 #include "core/record_file.h"
-#include "files/settings.h"
 #include "gui/picture_collection.h"
 #include "gui/pictures.h"
+#include "gui/settings_record.h"
 #include "platform/truetype.h"
 
 namespace kv {

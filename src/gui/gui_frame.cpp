@@ -7,11 +7,11 @@
 #include "gui/edit_box.h"
 #include "gui/fonts.h"
 #include "gui/gui_objects.h"
+#include "gui/input_state.h"
 #include "gui/lists.h"
 #include "gui/pictures.h"
 #include "gui/pixel_core.h"
 #include "gui/widgets.h"
-#include "shell/input_state.h"
 
 namespace kv {
 

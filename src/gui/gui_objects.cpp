@@ -4,7 +4,7 @@
 
 #include "core/checked.h"
 #include "gui/gui_frame.h"
-#include "shell/input_state.h"
+#include "gui/input_state.h"
 
 namespace kv {
 

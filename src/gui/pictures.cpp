@@ -1,6 +1,6 @@
 #include "gui/pictures.h"
 
-#include "files/settings.h"
+#include "gui/settings_record.h"
 
 namespace kv {
 

@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "files/settings.h"
-#include "shell/game_window.h"
+#include "gui/settings_record.h"
 #include "world/game_records.h"
+#include "world/main_state.h"
 #include "world/planet.h"
 #include "world/ship_records.h"
 
 namespace kv {
 
-TCamera Camera{};
-TCamera SpaceMapCamera{};
 plat::Mat4 ViewMatrix = plat::Mat4::Identity();
 
 void ResetCamera() {
@@ -53,7 +51,7 @@ void UpdateCamera(bool snap) {
     // Capped before truncating: the result is the same and a huge gap cannot overflow.
     i32 div = Trunc(std::min((l - 10) / 5 + 1, 8.0));
     if (div < 1) div = 1;
-    if (GameWindow.GameState == 2) div = 8;
+    if (GameState == kGameStatePlanetView) div = 8;
     auto ease = [div](f64& cur, f64 wanted) {
         if (cur != wanted) cur += (wanted - cur) / div;
     };
@@ -63,7 +61,7 @@ void UpdateCamera(bool snap) {
     ease(c.TargetX, c.WantedTargetX);
     ease(c.TargetY, c.WantedTargetY);
     ease(c.TargetZ, c.WantedTargetZ);
-    if (GameWindow.GameState == 2 && !GameEndState.Victory) {
+    if (GameState == kGameStatePlanetView && !GameEndState.Victory) {
         c.TargetX = c.WantedTargetX;
         c.TargetY = c.WantedTargetY;
         c.TargetZ = c.WantedTargetZ;

@@ -3,24 +3,11 @@
 
 #include "core/checked.h"
 #include "platform/device3d.h"
-#include "shell/game_window.h"
+#include "world/camera_records.h"
+#include "world/main_state.h"
 
 namespace kv {
 
-// Wanted and current eye and target. Saved games hold it byte for byte (twelve little-endian f64).
-struct TCamera {
-    f64 WantedEyeX, WantedEyeY, WantedEyeZ;
-    f64 WantedTargetX, WantedTargetY, WantedTargetZ;
-    f64 EyeX, EyeY, EyeZ;
-    f64 TargetX, TargetY, TargetZ;
-};
-static_assert(sizeof(TCamera) == 96);
-static_assert(offsetof(TCamera, WantedTargetX) == 24);
-static_assert(offsetof(TCamera, EyeX) == 48);
-static_assert(offsetof(TCamera, TargetZ) == 88);
-
-extern TCamera Camera;
-extern TCamera SpaceMapCamera;
 // The view of the last successful SetupCamera; identity until then.
 extern plat::Mat4 ViewMatrix;
 

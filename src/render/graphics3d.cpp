@@ -1,10 +1,10 @@
 #include "render/graphics3d.h"
 
-#include "files/settings.h"
+#include "gui/settings_record.h"
 #include "render/camera.h"
 #include "render/shadows.h"
 #include "render/terrain.h"
-#include "shell/game_window.h"
+#include "world/main_state.h"
 
 namespace kv {
 
@@ -180,10 +180,10 @@ plat::TextureHandle AddFullScreenTexture(const TPicture& picture) {
 void LoadModel(const std::string& name) {
     TModel m;
     m.ModelFile = std::make_unique<plat::XModel>();
-    m.ModelFile->SetTextureSearchPath(GameWindow.DataFolder + "textures/");
+    m.ModelFile->SetTextureSearchPath(DataFolder + "textures/");
     m.Name = name.substr(0, 255);
     // A file that does not load leaves an empty model, which draws nothing.
-    m.ModelFile->Load(GameWindow.DataFolder + "3dobjects/" + m.Name + ".x");
+    m.ModelFile->Load(DataFolder + "3dobjects/" + m.Name + ".x");
     Models.push_back(std::move(m));
 }
 
@@ -198,7 +198,7 @@ void FreeGraphics3D() {
 }
 
 void LoadGraphics3D() {
-    GameWindow.FlyByActive = 0;
+    FlyByActive = 0;
     FreeGraphics3D();
     TerrainTiles.clear();
     CreateShadowTextures();

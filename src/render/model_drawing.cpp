@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "core/random.h"
-#include "files/settings.h"
+#include "gui/settings_record.h"
 #include "render/graphics3d.h"
-#include "shell/game_window.h"
 #include "simulation/alien_city.h"
 #include "world/game_records.h"
+#include "world/main_state.h"
 #include "world/planet.h"
 #include "world/ship_records.h"
 
@@ -354,7 +354,7 @@ void DrawModel(i32 model, bool setMaterial, i32 ship, f64 x, f64 y, f64 z, f64 r
         if (level == 2) {
             SetAdditiveBlending(true);
             same(88, -1);
-            same(89 + GameWindow.FrameCycle, -1);
+            same(89 + FrameCycle, -1);
             SetAdditiveBlending(false);
         }
         break;

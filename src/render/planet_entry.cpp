@@ -1,11 +1,11 @@
 #include "render/planet_entry.h"
 
-#include "shell/game_window.h"
+#include "world/main_state.h"
 
 namespace kv {
 
 void LeaveToSpaceMap() {
-    GameWindow.GameState = 3;
+    GameState = kGameStateSpaceMap;
 }
 
 } // namespace kv

@@ -23,13 +23,13 @@
 #include "screens/mission_info.h"
 #include "screens/new_game_window.h"
 #include "shell/frames.h"
-#include "shell/game_window.h"
 #include "simulation/alien_city.h"
 #include "simulation/defence_missiles.h"
 #include "simulation/mission_state.h"
 #include "simulation/particles.h"
 #include "simulation/ship_update.h"
 #include "world/game_records.h"
+#include "world/main_state.h"
 #include "world/planet.h"
 #include "world/ship_records.h"
 
@@ -167,7 +167,7 @@ void TGameCalls::LoadPictureCollection(const std::string& path) {
                         " pictures, " + std::to_string(kPictureCount) + " needed");
 }
 void TGameCalls::LoadSystemFonts() {
-    kv::LoadSystemFonts(GameWindow.DataFolder);
+    kv::LoadSystemFonts(DataFolder);
 }
 
 void TGameCalls::Randomize() {

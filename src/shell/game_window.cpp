@@ -9,6 +9,7 @@
 #include "gui/fonts.h"
 #include "gui/gui_frame.h"
 #include "gui/gui_objects.h"
+#include "gui/input_state.h"
 #include "gui/picture_collection.h"
 #include "gui/pictures.h"
 #include "platform/display.h"
@@ -17,12 +18,11 @@
 #include "render/planet_maps.h"
 #include "render/planet_scene.h"
 #include "render/terrain.h"
-#include "screens/game_setup.h"
 #include "screens/mission_info.h"
 #include "shell/game_calls.h"
-#include "shell/input_state.h"
 #include "simulation/alien_city.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
 #include "world/planet.h"
 #include "world/ship_records.h"
 
@@ -95,7 +95,8 @@ TNoHost noHost;
 
 } // namespace
 
-void ResetGameWindow() {
+namespace {
+void InstallHarmlessServices() {
     GameWindow = TGameWindow();
     GameWindow.DXDisplay = &noDisplay;
     GameWindow.SystemGFX = &SystemGFX;
@@ -105,11 +106,18 @@ void ResetGameWindow() {
     PlanetCheck = TPlanetCheck();
     CheckedPlanetStats = TPlanetStats();
 }
+} // namespace
+
+void ResetGameWindow() {
+    InstallHarmlessServices();
+    ResetMainState();
+}
 
 namespace {
-// The global starts with harmless services so that any module may use it before start-up.
+// The global starts with harmless services so that any module may use it before start-up. The
+// main window's fields start at their own definitions, which may not be made yet here.
 struct TInstallDefaults {
-    TInstallDefaults() { ResetGameWindow(); }
+    TInstallDefaults() { InstallHarmlessServices(); }
 } installDefaults;
 } // namespace
 
@@ -138,36 +146,6 @@ void TGameWindow::SetDefaultKeyBindings() {
     SetKeyBindings(defaults);
 }
 
-void TGameWindow::GetKeyBindings(int32_t (&k)[12]) const {
-    k[0] = KeyRotateAnticlockwise;
-    k[1] = KeyRotateClockwise;
-    k[2] = KeyRotateDown;
-    k[3] = KeyRotateUp;
-    k[4] = KeyOptions;
-    k[5] = KeyLockTarget;
-    k[6] = KeyThrust;
-    k[7] = KeyFire;
-    k[8] = KeyLaunchMissile;
-    k[9] = KeyTransport;
-    k[10] = KeyInfo;
-    k[11] = KeyComputer;
-}
-
-void TGameWindow::SetKeyBindings(const int32_t (&k)[12]) {
-    KeyRotateAnticlockwise = k[0];
-    KeyRotateClockwise = k[1];
-    KeyRotateDown = k[2];
-    KeyRotateUp = k[3];
-    KeyOptions = k[4];
-    KeyLockTarget = k[5];
-    KeyThrust = k[6];
-    KeyFire = k[7];
-    KeyLaunchMissile = k[8];
-    KeyTransport = k[9];
-    KeyInfo = k[10];
-    KeyComputer = k[11];
-}
-
 // ---- start-up ----
 
 void TGameWindow::FormCreate() {
@@ -187,7 +165,7 @@ void TGameWindow::FormCreate() {
     }
     if (!recovery && Settings.FullScreen == 0) LoadWindowPosition();
     SetDefaultGameSetup();
-    GameState = 1;
+    GameState = kGameStateMainMenu;
     QuitRequested = 0;
     FlyByActive = 0;
     FlyByX = -150.0;
@@ -291,11 +269,11 @@ void TGameWindow::SystemTimerActivate() {
     ApplyDisplayMode();
     Calls->LoadGraphics3D();
     if (DisplayStarted) {
-        if (GameState == 2 || GameState == 3) {
+        if (GameState == kGameStatePlanetView || GameState == kGameStateSpaceMap) {
             for (int32_t p = 0; p <= 4; ++p)
                 Calls->DrawPlanetMap(p, -1, -1);
             Calls->CopyPlanetMapToRadar(CurrentPlanet);
-            if (GameState == 2) Calls->PreparePlanetTerrain(CurrentPlanet);
+            if (GameState == kGameStatePlanetView) Calls->PreparePlanetTerrain(CurrentPlanet);
         }
     }
     if (InputState.Captured) CaptureMouse();
@@ -308,13 +286,13 @@ void TGameWindow::DXDisplayInitialize() {
 
 void TGameWindow::DXDisplayInitializeSurface() {
     Calls->DisableFog();
-    if (GameState == 2) {
+    if (GameState == kGameStatePlanetView) {
         for (int32_t p = 0; p <= 4; ++p)
             Calls->DrawPlanetMap(p, -1, -1);
         Calls->CopyPlanetMapToRadar(CurrentPlanet);
         Calls->SetPlanetFog(CurrentPlanet, 1.0);
         Calls->PreparePlanetTerrain(CurrentPlanet);
-    } else if (GameState == 3) {
+    } else if (GameState == kGameStateSpaceMap) {
         for (int32_t p = 0; p <= 4; ++p)
             Calls->DrawPlanetMap(p, -1, -1);
     }
@@ -346,7 +324,7 @@ void TGameWindow::UpdateClocks() {
     if (SecondAccumulator > 100.0) {
         SecondAccumulator = 0.0;
         if (++SecondsCounter > 5) SecondsCounter = 0;
-        if (GameSetup.FinalAttackWarned != 0 && GameState != 1 && !Calls->IsWindowOpen("")) {
+        if (GameSetup.FinalAttackWarned != 0 && GameState != kGameStateMainMenu && !Calls->IsWindowOpen("")) {
             GameSetup.FinalAttackSeconds = CheckedSub(GameSetup.FinalAttackSeconds, 1);
             const char* text = nullptr;
             switch (GameSetup.FinalAttackSeconds) {
@@ -390,7 +368,7 @@ void TGameWindow::UpdateClocks() {
 // once the craft has landed. Only a game in progress has one: in the main menu the stale end
 // state of the last game would otherwise leave an invisible hotspot.
 void TGameWindow::EndButton() {
-    if (GameState != 2 && GameState != 3) return;
+    if (GameState != kGameStatePlanetView && GameState != kGameStateSpaceMap) return;
     const bool playerLanded = PlayerShip >= 0 && PlayerShip < static_cast<int32_t>(Ships.size()) &&
                               Ships[static_cast<std::size_t>(PlayerShip)].Landed != 0;
     const bool active =
@@ -409,17 +387,17 @@ void TGameWindow::EndButton() {
 
 void TGameWindow::DrawStatusIcons() {
     const int32_t w = DXDisplay->Width();
-    if (MissionInfo.NewInfo != 0 && GameState != 1) {
+    if (MissionInfo.NewInfo != 0 && GameState != kGameStateMainMenu) {
         if (Blink < 16) Calls->DrawImage(w - 106, 24, 192, 0, 255);
         Calls->DrawTextCentered(w - 74, 68, Calls->GetKeyName(KeyComputer), 0);
     }
-    if (GameSetup.FinalAttackWarned != 0 && GameState != 1 && Blink >= 16)
+    if (GameSetup.FinalAttackWarned != 0 && GameState != kGameStateMainMenu && Blink >= 16)
         Calls->DrawImage(w - 106, 24, CountdownPicture(GameSetup.FinalAttackSeconds), 0, 255);
 }
 
 void TGameWindow::SystemTimerTimer(int32_t) {
     TGameCalls& c = *Calls;
-    if (!c.IsWindowOpen("") && GameState != 1) {
+    if (!c.IsWindowOpen("") && GameState != kGameStateMainMenu) {
         c.UpdateShips();
         c.UpdateDefenceMissiles();
         c.ProcessRadarUpdates();
@@ -451,14 +429,14 @@ void TGameWindow::SystemTimerTimer(int32_t) {
     DXDisplay->BeginScene();
     c.UpdateCamera(false);
     double f = 1.0;
-    if (GameState == 3) f = 0.0;
-    if (GameState == 2 && Camera.WantedEyeY > 300.0) {
+    if (GameState == kGameStateSpaceMap) f = 0.0;
+    if (GameState == kGameStatePlanetView && Camera.WantedEyeY > 300.0) {
         f = (500.0 - Camera.WantedEyeY) / 200.0;
         if (f < 0.0) f = 0.0;
     }
-    if (f != FogFactor && GameState == 2) c.SetPlanetFog(CurrentPlanet, f);
+    if (f != FogFactor && GameState == kGameStatePlanetView) c.SetPlanetFog(CurrentPlanet, f);
 
-    if (GameState == 1) {
+    if (GameState == kGameStateMainMenu) {
         if (c.IsWindowOpen("NEWGAMESETTINGS")) c.UpdateNewGameSettings();
         double g = MenuAnimation / 50.0;
         if (MenuAnimation > 50) g = 1.0;
@@ -466,7 +444,7 @@ void TGameWindow::SystemTimerTimer(int32_t) {
         const uint32_t green = static_cast<uint32_t>(Trunc(30.0 * g));
         const uint32_t blue = static_cast<uint32_t>(Trunc(180.0 * g));
         DXDisplay->FillBackBuffer(red * 65536u + green * 256u + blue);
-    } else if (GameState == 2 || GameState == 3) {
+    } else if (GameState == kGameStatePlanetView || GameState == kGameStateSpaceMap) {
         const TPlanet& planet = At(Planets, CurrentPlanet);
         DXDisplay->Clear(Trunc(planet.SkyR * f), Trunc(planet.SkyG * f), Trunc(planet.SkyB * f), 1.0f);
         c.SetViewTransform();
@@ -474,11 +452,11 @@ void TGameWindow::SystemTimerTimer(int32_t) {
 
     EndButton();
 
-    if (GameState == 1) c.MainMenuFrame();
+    if (GameState == kGameStateMainMenu) c.MainMenuFrame();
     // Read again: a menu command that starts a game gets its first frame in this tick.
-    if (GameState == 2)
+    if (GameState == kGameStatePlanetView)
         c.PlanetViewFrame();
-    else if (GameState == 3)
+    else if (GameState == kGameStateSpaceMap)
         c.SpaceMapFrame();
 
     c.UpdateParticles();
@@ -491,13 +469,13 @@ void TGameWindow::SystemTimerTimer(int32_t) {
     if (c.IsWindowOpen("FILESELECTOR")) c.DrawFileSelector();
     if (c.IsWindowOpen("MISSIONINFO")) {
         c.DrawMissionInfoRows(missionRow);
-        if (GameState == 1) c.UpdateReleaseCheck();
+        if (GameState == kGameStateMainMenu) c.UpdateReleaseCheck();
     }
     if (c.IsWindowOpen("WEAPONINFO")) c.DrawWeaponInfo();
 
     c.HandleGUIEvents();
 
-    if (GameState != 1 && At(KeyTable.Keys, KeyComputer).Down != 0 && !c.IsWindowOpen("")) {
+    if (GameState != kGameStateMainMenu && At(KeyTable.Keys, KeyComputer).Down != 0 && !c.IsWindowOpen("")) {
         At(KeyTable.Keys, KeyComputer).Down = 0;
         c.ShowMissionInfo();
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "simulation/contamination.h"
+#include "world/main_state.h"
 
 namespace kv {
 
@@ -81,17 +82,6 @@ class IMainWindowHost {
 
 class TGameCalls;
 
-// The point of the space map that a click selects, in space-map units.
-struct TSpaceMapPointer {
-    double X = 0.0, Z = 0.0;
-};
-// What the space map has selected; -1 for none.
-struct TSpaceMapSelection {
-    int32_t Planet = -1;
-    int32_t Ship = -1; // index in Ships
-    int32_t MissilePlanet = -1, MissileSlot = -1;
-};
-
 enum class TMouseButton { Left, Right, Middle };
 
 // The main window: start-up, activation, the tick and its clocks, the input handlers, shutdown.
@@ -101,51 +91,7 @@ struct TGameWindow {
     TPictureList* SystemGFX = nullptr;
     IFrameTimer* SystemTimer = nullptr;
 
-    // Fields, in declaration order.
-    std::string GFXFolder;
-    std::string DataFolder;
-    int32_t GameState = 0; // 1 main menu, 2 planet view, 3 space map
-    uint8_t DisplayStarted = 0;
-    int32_t Blink = 0;       // 0..32
-    int32_t TickCounter = 0; // 0..32
-    double SecondAccumulator = 0.0;
-    double FiveSecondAccumulator = 0.0;
-    int32_t SecondsCounter = 0; // 0..5
-    int32_t FrameCycle = 0;     // 0..4
-    uint8_t SettingsReset = 0;
-    uint8_t VideoWarningShown = 0;
-    int32_t TrainingStep = 0;
-    // The twelve key bindings (virtual-key codes), in the order of "keyboard.dat".
-    int32_t KeyRotateAnticlockwise = 0;
-    int32_t KeyRotateClockwise = 0;
-    int32_t KeyRotateDown = 0;
-    int32_t KeyRotateUp = 0;
-    int32_t KeyOptions = 0;
-    int32_t KeyLockTarget = 0;
-    int32_t KeyThrust = 0;
-    int32_t KeyFire = 0;
-    int32_t KeyLaunchMissile = 0;
-    int32_t KeyTransport = 0;
-    int32_t KeyInfo = 0;
-    int32_t KeyComputer = 0;
-    int32_t MenuAnimation = 0;   // 0..305
-    int32_t AwaitedKeySlot = -1; // KEYBOARD window slot 0..10 waiting for a key, -1 none
-    uint8_t FlyByActive = 0;
-    double FlyByX = 0.0;
-    uint8_t FlyByRightward = 0;
-    double FlyBySpeed = 0.0;
-    uint8_t EndButtonArmed = 0;
-    uint8_t LaunchButtonArmed = 0;
-    uint8_t CraftButtonArmed = 0;
-    uint8_t BackButtonArmed = 0;
-    uint8_t RotateButtonArmed = 0;
-    uint8_t EnterButtonArmed = 0;
-    uint8_t ShipConfigButtonArmed = 0;
-    uint8_t QuitRequested = 0;
-    // The space map's pointer and selection (a save keeps them).
-    TSpaceMapPointer SpaceMapPointer;
-    TSpaceMapSelection SpaceMapSelection;
-    uint8_t SpaceMapSelectionActive = 0; // camera zoomed onto the selection, pointer released
+    // Its fields are globals of world/main_state.h, read across the game.
 
     // Our own plumbing: the form and OS services, the routines the window calls (tests record
     // them), and what stands in for the class library's stored window placement.
@@ -189,8 +135,6 @@ struct TGameWindow {
     void FormDeactivate();
 
     void SetDefaultKeyBindings();
-    void GetKeyBindings(int32_t (&keys)[12]) const;
-    void SetKeyBindings(const int32_t (&keys)[12]);
 
   private:
     bool TryDisplayMode(int32_t width, int32_t height, int32_t bits, bool fullScreen, bool pause);

@@ -1,5 +1,5 @@
 #include "shell/new_game.h"
-#include "screens/game_setup.h"
+#include "world/game_setup.h"
 
 #include "gui/gui_frame.h"
 #include "gui/gui_objects.h"
@@ -115,18 +115,18 @@ void PutCraftsOnBases() {
 // Fields of the main window that a new game starts from.
 void ResetMainWindowForNewGame() {
     TGameWindow& w = GameWindow;
-    w.SpaceMapPointer = TSpaceMapPointer{0.0, 0.0};
+    SpaceMapPointer = TSpaceMapPointer{0.0, 0.0};
     PlanetCheck.Planet = 0;
     PlanetCheck.Countdown = 300;
-    w.EndButtonArmed = 0;
-    w.LaunchButtonArmed = 0;
-    w.CraftButtonArmed = 0;
-    w.BackButtonArmed = 0;
-    w.RotateButtonArmed = 0;
-    w.EnterButtonArmed = 0;
-    w.ShipConfigButtonArmed = 0;
-    w.SpaceMapSelectionActive = 0;
-    w.SpaceMapSelection = TSpaceMapSelection{-1, -1, -1, -1};
+    EndButtonArmed = 0;
+    LaunchButtonArmed = 0;
+    CraftButtonArmed = 0;
+    BackButtonArmed = 0;
+    RotateButtonArmed = 0;
+    EnterButtonArmed = 0;
+    ShipConfigButtonArmed = 0;
+    SpaceMapSelectionActive = 0;
+    SpaceMapSelection = TSpaceMapSelection{-1, -1, -1, -1};
 }
 
 } // namespace
@@ -179,7 +179,7 @@ void StartNewGame(bool showProgress) {
     GameEndState.VictoryAngle = 0;
     GameEndState.VictoryMark = 0;
     GameEndState.Defeat = 0;
-    LoadWorld(GameWindow.DataFolder);
+    LoadWorld(DataFolder);
     for (TRadarUpdateList& queue : RadarUpdates)
         queue.clear();
 

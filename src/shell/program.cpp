@@ -2,12 +2,12 @@
 
 #include <exception>
 
+#include "gui/input_state.h"
 #include "gui/picture_collection.h"
 #include "platform/app.h"
 #include "platform/display.h"
 #include "shell/game_calls.h"
 #include "shell/game_window.h"
-#include "shell/input_state.h"
 #include "shell/platform_display.h"
 
 namespace kv {

@@ -1,5 +1,5 @@
 #include "world/cell_contamination.h"
-#include "screens/game_setup.h"
+#include "world/game_setup.h"
 
 #include <algorithm>
 

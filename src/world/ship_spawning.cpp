@@ -1,12 +1,12 @@
 #include "world/ship_spawning.h"
-#include "screens/game_setup.h"
+#include "world/game_setup.h"
 
 #include <cmath>
 
 #include "core/random.h"
-#include "render/camera.h"
 #include "render/shadows.h"
 #include "shell/new_game.h"
+#include "world/camera_records.h"
 #include "world/ground_height.h"
 #include "world/target_cells.h"
 

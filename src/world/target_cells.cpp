@@ -1,5 +1,5 @@
 #include "world/target_cells.h"
-#include "screens/game_setup.h"
+#include "world/game_setup.h"
 
 #include <cmath>
 

@@ -164,20 +164,20 @@ TEST(ConfigurationFiles, StartUpReadsOrRestoresThem) {
         Bytes settingsFile, keyboardFile;
         ASSERT_TRUE(ReadWholeFile(data + "settings.dat", settingsFile));
         ASSERT_TRUE(ReadWholeFile(data + "keyboard.dat", keyboardFile));
-        EXPECT_EQ(GameWindow.SettingsReset, c.expectDefaults ? 1 : 0);
+        EXPECT_EQ(SettingsReset, c.expectDefaults ? 1 : 0);
         if (c.expectDefaults) {
             EXPECT_EQ(settingsFile, DefaultSettingsFile);
             EXPECT_EQ(keyboardFile, DefaultKeyboardFile);
             EXPECT_EQ(std::memcmp(&Settings, DefaultSettingsFile.data(), 64), 0);
-            EXPECT_EQ(GameWindow.KeyRotateAnticlockwise, 37);
-            EXPECT_EQ(GameWindow.KeyComputer, 112);
+            EXPECT_EQ(KeyRotateAnticlockwise, 37);
+            EXPECT_EQ(KeyComputer, 112);
         } else {
             // Read, and the files are left as they were.
             EXPECT_EQ(settingsFile, c.files.at("settings.dat"));
             EXPECT_EQ(keyboardFile, CustomKeyboard);
             EXPECT_EQ(std::memcmp(&Settings, c.files.at("settings.dat").data(), 64), 0);
-            EXPECT_EQ(GameWindow.KeyRotateAnticlockwise, 65);
-            EXPECT_EQ(GameWindow.KeyComputer, 113);
+            EXPECT_EQ(KeyRotateAnticlockwise, 65);
+            EXPECT_EQ(KeyComputer, 113);
         }
         const bool moved = std::find(g.log.begin(), g.log.end(), "SetPos(300,200)") != g.log.end();
         EXPECT_EQ(moved, c.expectWindowRead);
@@ -187,11 +187,11 @@ TEST(ConfigurationFiles, StartUpReadsOrRestoresThem) {
 
 TEST(ConfigurationFiles, WindowPositionIsKeptOnAVisibleDisplay) {
     FakeGame g;
-    GameWindow.DataFolder = kvtest::MakeTempDir("config_clamp") + "/";
+    DataFolder = kvtest::MakeTempDir("config_clamp") + "/";
     Settings.DisplayWidth = 1024;
     Settings.DisplayHeight = 768;
     const Bytes window = Le32s({5000, -300});
-    WriteFileAtomic(GameWindow.DataFolder + "window.dat", window.data(), window.size());
+    WriteFileAtomic(DataFolder + "window.dat", window.data(), window.size());
     LoadWindowPosition();
     EXPECT_EQ(g.host.left, 1920 - 1024);
     EXPECT_EQ(g.host.top, 0);
@@ -199,17 +199,17 @@ TEST(ConfigurationFiles, WindowPositionIsKeptOnAVisibleDisplay) {
 
 TEST(ConfigurationFiles, SaveWritesBothAndIsSilentWithoutAFolder) {
     FakeGame g;
-    GameWindow.DataFolder = kvtest::MakeTempDir("config_save") + "/";
+    DataFolder = kvtest::MakeTempDir("config_save") + "/";
     SetDefaultSettings(Settings);
     Settings.HeadNorth = 1;
     GameWindow.SetDefaultKeyBindings();
-    GameWindow.KeyFire = 70;
+    KeyFire = 70;
     SaveKeyboardAndSettings();
     EXPECT_TRUE(LoadKeyboardAndSettings());
     EXPECT_EQ(Settings.HeadNorth, 1);
-    EXPECT_EQ(GameWindow.KeyFire, 70);
+    EXPECT_EQ(KeyFire, 70);
 
-    GameWindow.DataFolder = kvtest::MakeTempDir("config_save") + "/missing/";
+    DataFolder = kvtest::MakeTempDir("config_save") + "/missing/";
     SaveKeyboardAndSettings();
     SaveWindowPosition();
     EXPECT_FALSE(LoadKeyboardAndSettings());

@@ -9,10 +9,10 @@
 #include "gui/fonts.h"
 #include "gui/gui_frame.h"
 #include "gui/gui_objects.h"
+#include "gui/input_state.h"
 #include "gui/picture_collection.h"
 #include "platform/truetype.h"
 #include "shell/game_window.h"
-#include "shell/input_state.h"
 #include "support/paths.h"
 
 using namespace kv;

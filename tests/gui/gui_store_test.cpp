@@ -5,8 +5,8 @@
 #include "core/game_error.h"
 #include "gui/gui_frame.h"
 #include "gui/gui_objects.h"
+#include "gui/input_state.h"
 #include "gui_fixture.h"
-#include "shell/input_state.h"
 
 using namespace kv;
 

@@ -8,11 +8,11 @@
 #include "gui/fonts.h"
 #include "gui/gui_frame.h"
 #include "gui/gui_objects.h"
+#include "gui/input_state.h"
 #include "gui/pictures.h"
 #include "gui_fixture.h"
 #include "platform/display.h"
 #include "platform/png_codec.h"
-#include "shell/input_state.h"
 #include "support/paths.h"
 
 using namespace kv;

@@ -42,7 +42,7 @@ TEST_F(CameraTest, EasingDivisorAndPlanetViewSnap) {
         {2, true, 100, 8, false},                           // after victory the target eases too
     };
     for (const Case& c : cases) {
-        kv::GameWindow.GameState = c.state;
+        kv::GameState = c.state;
         kv::GameEndState.Victory = c.victory;
         kv::Camera = kv::TCamera{};
         kv::Camera.EyeY = 100;
@@ -53,7 +53,7 @@ TEST_F(CameraTest, EasingDivisorAndPlanetViewSnap) {
         EXPECT_DOUBLE_EQ(kv::Camera.TargetX, c.targetSnaps ? 40.0 : 40.0 / c.divisor);
     }
     // Snap sets the current pair first.
-    kv::GameWindow.GameState = 3;
+    kv::GameState = 3;
     kv::Camera = kv::TCamera{};
     kv::Camera.WantedEyeX = 500;
     kv::Camera.WantedEyeY = 300;
@@ -64,7 +64,7 @@ TEST_F(CameraTest, EasingDivisorAndPlanetViewSnap) {
 }
 
 TEST_F(CameraTest, TerrainWalkLiftsTheWantedEye) {
-    kv::GameWindow.GameState = 3;
+    kv::GameState = 3;
     struct Case {
         int ridge;
         double want;
@@ -270,8 +270,7 @@ TEST_F(CameraTest, SpaceMapFocusLaterMembersWin) {
         EXPECT_EQ(cam.WantedTargetZ, c.z);
     }
     // A selection that names no such record is an error, not a read past the lists.
-    const kv::TSpaceMapSelection bad[] = {
-        {5, -1, -1, -1}, {-1, 3, -1, -1}, {-1, -1, 4, 0}, {-1, -1, 0, 3}};
+    const kv::TSpaceMapSelection bad[] = {{5, -1, -1, -1}, {-1, 3, -1, -1}, {-1, -1, 4, 0}, {-1, -1, 0, 3}};
     for (const auto& sel : bad) {
         kv::TCamera cam{};
         EXPECT_THROW(kv::FocusSpaceMapCamera(sel, cam), kv::GameError);

@@ -170,7 +170,7 @@ TEST_F(Graphics3D, UnreadableModelFileGivesAnEmptyModel) {
         std::ofstream f(dir + "System/Data/3dobjects/broken.x");
         f << "xof 0303txt 0032\nFrame broken { Mesh { 3; 0;0;0;,";
     }
-    kv::GameWindow.DataFolder = dir + "System/Data/";
+    kv::DataFolder = dir + "System/Data/";
     kv::LoadModel("broken");
     kv::LoadModel("missing");
     ASSERT_EQ(kv::Models.size(), 2u);

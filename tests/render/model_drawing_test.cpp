@@ -98,7 +98,7 @@ TEST_F(DrawModelTest, CompositesGatesAndOrderByDetailLevel) {
         {39, 0, {39, 40}},
         {56, 0, {56}},
     };
-    kv::GameWindow.FrameCycle = 3;
+    kv::FrameCycle = 3;
     for (const Case& c : cases) {
         kv::Settings.TerrainLevel = c.level;
         rec.device.Clear();

@@ -14,7 +14,7 @@ std::vector<uint32_t> DrawWith(plat::Rasteriser r) {
     kvtest::UseBuiltGame();
     kv::Settings.TextureLevel = 2;
     kv::Settings.DrawParticleShadows = 0;
-    kv::GameWindow.GameState = 2;
+    kv::GameState = 2;
     kv::Ships.assign(200, kv::TShip{});
     kvtest::MakeCheckerPictures();
     std::vector<uint32_t> px;

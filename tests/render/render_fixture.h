@@ -66,9 +66,9 @@ inline void MakeCheckerPictures() {
 inline void UseBuiltGame() {
     ResetWorldState();
     kv::ResetGameWindow();
-    kv::GameWindow.GameState = 1;
+    kv::GameState = 1;
     kv::AlienCityFrame = 0;
-    kv::GameWindow.DataFolder = BuildDir() + "/System/Data/";
+    kv::DataFolder = BuildDir() + "/System/Data/";
     kv::SetDefaultSettings(kv::Settings);
     kv::ResetCamera();
 }

@@ -17,19 +17,19 @@
 #include "gui/fonts.h"
 #include "gui/gui_frame.h"
 #include "gui/gui_objects.h"
+#include "gui/input_state.h"
 #include "gui/pictures.h"
 #include "platform/display.h"
 #include "render/camera.h"
 #include "render/graphics3d.h"
 #include "render/planet_maps.h"
 #include "render/planet_scene.h"
-#include "screens/game_setup.h"
 #include "screens/mission_info.h"
 #include "shell/game_calls.h"
 #include "shell/game_window.h"
-#include "shell/input_state.h"
 #include "simulation/alien_city.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
 #include "world/planet.h"
 #include "world/ship_records.h"
 
@@ -264,8 +264,8 @@ struct FakeGame {
         kv::CurrentPlanet = 0;
         kv::ResetPlanets();
         kv::GameWindow.SetDefaultKeyBindings();
-        kv::GameWindow.GameState = 1;
-        kv::GameWindow.DisplayStarted = 1;
+        kv::GameState = 1;
+        kv::DisplayStarted = 1;
     }
     ~FakeGame() { kv::ResetGameWindow(); }
     FakeGame(const FakeGame&) = delete;

@@ -239,11 +239,11 @@ TEST(Keys, DownUpAwaitedSlotAndFocusLoss) {
     GameWindow.FormKeyUp(84);
     EXPECT_EQ(KeyTable.Keys[84].Down, 0);
 
-    GameWindow.AwaitedKeySlot = 5;
+    AwaitedKeySlot = 5;
     g.log.clear();
     GameWindow.FormKeyDown(65);
     EXPECT_EQ(g.log, (Log{"AssignFunctionKey(5,65)"}));
-    EXPECT_EQ(GameWindow.AwaitedKeySlot, -1);
+    EXPECT_EQ(AwaitedKeySlot, -1);
     EXPECT_EQ(KeyTable.Keys[65].Down, 1);
     GameWindow.FormKeyDown(66);
     EXPECT_EQ(g.log.size(), 1u);

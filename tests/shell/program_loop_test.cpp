@@ -10,10 +10,10 @@
 #include "files/settings.h"
 #include "gui/picture_collection.h"
 #include "platform/app.h"
-#include "shell/game_window.h"
 #include "shell/program.h"
 #include "support/app_harness.h"
 #include "support/paths.h"
+#include "world/main_state.h"
 
 namespace {
 
@@ -48,9 +48,9 @@ TEST(ProgramLoop, MenuTicksThenAWindowCloseEndsWithExitCodeZero) {
     app.RunTicks(5 * 67); // five seconds of the 15 ms timer
     EXPECT_GE(plat::Timer().FrameRate(), 60);
     EXPECT_LE(plat::Timer().FrameRate(), 67);
-    EXPECT_EQ(kv::GameWindow.GameState, 1);
-    EXPECT_EQ(kv::GameWindow.DisplayStarted, 1);
-    EXPECT_EQ(kv::GameWindow.SettingsReset, 0); // the first drawable tick ran the check
+    EXPECT_EQ(kv::GameState, 1);
+    EXPECT_EQ(kv::DisplayStarted, 1);
+    EXPECT_EQ(kv::SettingsReset, 0); // the first drawable tick ran the check
     EXPECT_TRUE(app.ErrorBoxes().empty());
 
     app.CloseWindow();
@@ -83,9 +83,9 @@ TEST(ProgramLoop, ShiftHeldAtStartUpRestoresTheDefaultFiles) {
     kvtest::AppHarness app(options);
     app.Start([] { return kv::ProgramEntry(); });
     ASSERT_FALSE(app.Finished()) << (app.ErrorBoxes().empty() ? "" : app.ErrorBoxes().front());
-    EXPECT_EQ(kv::GameWindow.SettingsReset, 1);
+    EXPECT_EQ(kv::SettingsReset, 1);
     EXPECT_EQ(kv::Settings.FullScreen, 1);
-    EXPECT_EQ(kv::GameWindow.KeyRotateAnticlockwise, 37);
+    EXPECT_EQ(kv::KeyRotateAnticlockwise, 37);
     app.CloseWindow();
     EXPECT_EQ(app.Wait(), 0);
 

@@ -47,12 +47,12 @@ TEST_F(RealDisplay, StartsDrawsTheMenuFillAndCloses) {
     g.host.exeFolder = ProgramFolderWithPictures("real_display_run", 220);
     GameWindow.FormCreate();
     EXPECT_EQ(SystemGFX.Count(), 220);
-    EXPECT_TRUE(FileExists(GameWindow.DataFolder + "settings.dat"));
-    EXPECT_TRUE(FileExists(GameWindow.DataFolder + "keyboard.dat"));
+    EXPECT_TRUE(FileExists(DataFolder + "settings.dat"));
+    EXPECT_TRUE(FileExists(DataFolder + "keyboard.dat"));
 
     // A tick before the first activation cannot draw: clocks only.
     GameWindow.SystemTimerTimer(0);
-    EXPECT_EQ(GameWindow.DisplayStarted, 0);
+    EXPECT_EQ(DisplayStarted, 0);
 
     Settings.FullScreen = 0;
     GameWindow.SystemTimerActivate();
@@ -60,20 +60,20 @@ TEST_F(RealDisplay, StartsDrawsTheMenuFillAndCloses) {
     EXPECT_EQ(GameWindow.DXDisplay->Width(), 1024);
     EXPECT_TRUE(g.timer.enabled);
 
-    GameWindow.MenuAnimation = 50;
+    MenuAnimation = 50;
     GameWindow.SystemTimerTimer(0);
-    EXPECT_EQ(GameWindow.DisplayStarted, 1);
-    EXPECT_EQ(GameWindow.SettingsReset, 0);
+    EXPECT_EQ(DisplayStarted, 1);
+    EXPECT_EQ(SettingsReset, 0);
     const std::vector<uint32_t> pixels = plat::Display::Get().ReadBackBuffer();
     ASSERT_EQ(pixels.size(), 1024u * 768u);
     EXPECT_EQ(pixels.front() & 0xFFFFFF, 0x1E1EB4u);
     EXPECT_EQ(pixels[1024 * 400 + 700] & 0xFFFFFF, 0x1E1EB4u);
 
-    GameWindow.QuitRequested = 1;
+    QuitRequested = 1;
     GameWindow.SystemTimerTimer(0);
     EXPECT_FALSE(GameWindow.DXDisplay->CanDraw());
     EXPECT_EQ(g.log.back(), "Quit");
-    EXPECT_TRUE(FileExists(GameWindow.DataFolder + "window.dat"));
+    EXPECT_TRUE(FileExists(DataFolder + "window.dat"));
 }
 
 TEST_F(RealDisplay, AMissingOrShortPictureCollectionNamesTheFile) {

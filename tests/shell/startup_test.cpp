@@ -37,9 +37,9 @@ Log Only(const Log& log, std::initializer_list<const char*> prefixes) {
 TEST(FormCreate, RunsStartUpInOrder) {
     FakeGame g;
     g.host.exeFolder = MakeProgramFolder("formcreate_order");
-    GameWindow.GameState = 0;
-    GameWindow.DisplayStarted = 1;
-    GameWindow.QuitRequested = 1;
+    GameState = 0;
+    DisplayStarted = 1;
+    QuitRequested = 1;
     AlienCityFrame = 7;
     GameSetup.PlanetsToSurvive = 0;
     InputState.Captured = 1;
@@ -49,22 +49,22 @@ TEST(FormCreate, RunsStartUpInOrder) {
               (Log{"IsShiftDown", "LoadPictureCollection(" + g.host.exeFolder + "System/GFX/SystemGFX.dat)",
                    "LoadSystemFonts", "Timer(on)", "Randomize", "Relative(0)", "CursorVisible(1)"}));
     const TGameWindow& w = GameWindow;
-    EXPECT_EQ(w.GFXFolder, g.host.exeFolder + "System/GFX/");
-    EXPECT_EQ(w.DataFolder, g.host.exeFolder + "System/Data/");
-    EXPECT_EQ(w.DisplayStarted, 0);
-    EXPECT_EQ(w.AwaitedKeySlot, -1);
-    EXPECT_EQ(w.SettingsReset, 1); // nothing to read
-    EXPECT_EQ(w.GameState, 1);
-    EXPECT_EQ(w.QuitRequested, 0);
-    EXPECT_EQ(w.FlyByActive, 0);
-    EXPECT_EQ(w.FlyByX, -150.0);
-    EXPECT_EQ(w.FlyByRightward, 1);
-    EXPECT_EQ(w.FlyBySpeed, 1.0);
+    EXPECT_EQ(GFXFolder, g.host.exeFolder + "System/GFX/");
+    EXPECT_EQ(DataFolder, g.host.exeFolder + "System/Data/");
+    EXPECT_EQ(DisplayStarted, 0);
+    EXPECT_EQ(AwaitedKeySlot, -1);
+    EXPECT_EQ(SettingsReset, 1); // nothing to read
+    EXPECT_EQ(GameState, 1);
+    EXPECT_EQ(QuitRequested, 0);
+    EXPECT_EQ(FlyByActive, 0);
+    EXPECT_EQ(FlyByX, -150.0);
+    EXPECT_EQ(FlyByRightward, 1);
+    EXPECT_EQ(FlyBySpeed, 1.0);
     EXPECT_EQ(AlienCityFrame, 0);
     EXPECT_EQ(GameSetup.PlanetsToSurvive, 3);
     EXPECT_EQ(InputState.Captured, 0);
     EXPECT_EQ(KeyTable.Keys[13].KeyName, "[ENTER]");
-    EXPECT_EQ(w.KeyComputer, 112);
+    EXPECT_EQ(KeyComputer, 112);
     // The sky ring takes the draws after the clock seeding, index 0 first.
     SetRandSeed(1234);
     for (int i = 0; i <= 360; ++i)
@@ -83,7 +83,7 @@ TEST(FormCreate, AMissingPictureCollectionStopsStartUpAtThatStep) {
 
 TEST(ApplyDisplayMode, FirstActivationFullScreen) {
     FakeGame g;
-    GameWindow.DisplayStarted = 0;
+    DisplayStarted = 0;
     g.log.clear();
     GameWindow.SystemTimerActivate();
     EXPECT_EQ(g.log, (Log{"Timer(off)", "SetMode(1024,768,32)", "ClientSize(1024,768)", "Finalize",
@@ -141,7 +141,7 @@ TEST(SystemTimerActivate, AfterTheFirstFrameRedrawsByState) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
         FakeGame g;
-        GameWindow.GameState = c.state;
+        GameState = c.state;
         CurrentPlanet = 3;
         g.log.clear();
         GameWindow.SystemTimerActivate();
@@ -229,8 +229,7 @@ TEST(FormClose, SavesThePositionOnlyWhenWindowed) {
     for (uint8_t fullScreen : {0, 1}) {
         SCOPED_TRACE(static_cast<int>(fullScreen));
         FakeGame g;
-        GameWindow.DataFolder =
-            MakeProgramFolder(fullScreen ? "close_full" : "close_windowed") + "System/Data/";
+        DataFolder = MakeProgramFolder(fullScreen ? "close_full" : "close_windowed") + "System/Data/";
         Settings.FullScreen = fullScreen;
         g.host.left = 123;
         g.host.top = -7;
@@ -240,7 +239,7 @@ TEST(FormClose, SavesThePositionOnlyWhenWindowed) {
         EXPECT_EQ(g.log, (Log{"Timer(off)", "FreeGraphics3D", "Finalize"}));
         EXPECT_TRUE(TerrainTiles.empty());
         std::vector<uint8_t> bytes;
-        const bool written = ReadWholeFile(GameWindow.DataFolder + "window.dat", bytes);
+        const bool written = ReadWholeFile(DataFolder + "window.dat", bytes);
         EXPECT_EQ(written, fullScreen == 0);
         if (written) {
             EXPECT_EQ(bytes, (std::vector<uint8_t>{123, 0, 0, 0, 0xF9, 0xFF, 0xFF, 0xFF}));

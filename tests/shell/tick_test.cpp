@@ -38,30 +38,30 @@ TEST(SystemTimerTimer, CallsItsRoutinesInTickOrder) {
     const TickCase cases[] = {
         {"main menu",
          [](FakeGame& g) {
-             g.calls.on["MainMenuFrame"] = [] { GameWindow.MenuAnimation++; };
-             GameWindow.MenuAnimation = 60;
+             g.calls.on["MainMenuFrame"] = [] { MenuAnimation++; };
+             MenuAnimation = 60;
          },
          Join({{"BeginScene", "UpdateCamera(0)", "Fill(1e1eb4)", "MainMenuFrame", "UpdateParticles",
                 "GetGUIPosition(MISSIONROW)", "DrawMessages", "ProcessGUI", "HandleGUIEvents"},
                FlipEnd}),
-         [](FakeGame&) { EXPECT_EQ(GameWindow.MenuAnimation, 61); }},
+         [](FakeGame&) { EXPECT_EQ(MenuAnimation, 61); }},
         {"first drawable tick after defaults",
          [](FakeGame&) {
-             GameWindow.DisplayStarted = 0;
-             GameWindow.SettingsReset = 1;
+             DisplayStarted = 0;
+             SettingsReset = 1;
          },
          Join({{"DetectTextRenderMode", "ShowMainMenu", "BeginScene", "UpdateCamera(0)", "Fill(000000)",
                 "MainMenuFrame", "UpdateParticles", "GetGUIPosition(MISSIONROW)", "DrawMessages",
                 "ProcessGUI", "HandleGUIEvents"},
                FlipEnd}),
          [](FakeGame&) {
-             EXPECT_EQ(GameWindow.DisplayStarted, 1);
-             EXPECT_EQ(GameWindow.SettingsReset, 0);
+             EXPECT_EQ(DisplayStarted, 1);
+             EXPECT_EQ(SettingsReset, 0);
          }},
         {"main menu with the new-game, mission-info and file windows open",
          [](FakeGame& g) {
              g.calls.openWindows = {"NEWGAMESETTINGS", "MISSIONINFO", "FILESELECTOR", "WEAPONINFO"};
-             GameWindow.MenuAnimation = 25;
+             MenuAnimation = 25;
              // The computer key does nothing in the main menu.
              KeyTable.Keys[112].Down = 1;
          },
@@ -73,8 +73,8 @@ TEST(SystemTimerTimer, CallsItsRoutinesInTickOrder) {
          [](FakeGame&) { EXPECT_EQ(KeyTable.Keys[112].Down, 1); }},
         {"TRAINING from the menu gets the planet view in the same tick",
          [](FakeGame& g) {
-             GameWindow.MenuAnimation = 60;
-             g.calls.on["MainMenuFrame"] = [] { GameWindow.GameState = 2; };
+             MenuAnimation = 60;
+             g.calls.on["MainMenuFrame"] = [] { GameState = 2; };
          },
          Join({{"BeginScene", "UpdateCamera(0)", "Fill(1e1eb4)", "MainMenuFrame", "PlanetViewFrame",
                 "UpdateParticles", "GetGUIPosition(MISSIONROW)", "DrawMessages", "ProcessGUI",
@@ -83,12 +83,12 @@ TEST(SystemTimerTimer, CallsItsRoutinesInTickOrder) {
          nullptr},
         {"planet view with no window, the planet check due and new information",
          [](FakeGame&) {
-             GameWindow.GameState = 2;
+             GameState = 2;
              PlanetCheck = {4, 0};
              SetSky(0, 100, 60, 20);
              Camera.WantedEyeY = 400.0;
              MissionInfo.NewInfo = 1;
-             GameWindow.Blink = 3;
+             Blink = 3;
              KeyTable.Keys[112].Down = 1;
          },
          Join({SimStep,
@@ -106,12 +106,12 @@ TEST(SystemTimerTimer, CallsItsRoutinesInTickOrder) {
          }},
         {"planet view with a window open pauses the world and the computer key",
          [](FakeGame& g) {
-             GameWindow.GameState = 2;
+             GameState = 2;
              g.calls.openWindows = {"MISSIONINFO"};
              PlanetCheck = {2, 0};
              SetSky(0, 100, 60, 20);
              MissionInfo.NewInfo = 1;
-             GameWindow.Blink = 20; // the envelope blinks off, the key name stays
+             Blink = 20; // the envelope blinks off, the key name stays
              KeyTable.Keys[112].Down = 1;
          },
          Join({{"BeginScene", "UpdateCamera(0)", "Clear(100,60,20)", "SetViewTransform", "PlanetViewFrame",
@@ -124,16 +124,16 @@ TEST(SystemTimerTimer, CallsItsRoutinesInTickOrder) {
          }},
         {"space map after defeat, end button released inside, countdown icon",
          [](FakeGame&) {
-             GameWindow.GameState = 3;
+             GameState = 3;
              PlanetCheck = {0, 10};
              SetSky(0, 100, 60, 20);
              GameEndState.Defeat = 1;
-             GameWindow.EndButtonArmed = 1;
+             EndButtonArmed = 1;
              InputState.MouseX = 1024 - 60;
              InputState.MouseY = 768 - 60;
              GameSetup.FinalAttackWarned = 1;
              GameSetup.FinalAttackSeconds = 100;
-             GameWindow.Blink = 20;
+             Blink = 20;
              KeyTable.Keys[112].Down = 1;
          },
          Join({SimStep,
@@ -143,11 +143,11 @@ TEST(SystemTimerTimer, CallsItsRoutinesInTickOrder) {
                FlipEnd}),
          [](FakeGame&) {
              EXPECT_EQ(PlanetCheck.Countdown, 9);
-             EXPECT_EQ(GameWindow.EndButtonArmed, 0);
+             EXPECT_EQ(EndButtonArmed, 0);
          }},
         {"a display that cannot draw ends the tick after the clocks",
          [](FakeGame& g) {
-             GameWindow.GameState = 2;
+             GameState = 2;
              g.display.canDraw = false;
              PlanetCheck = {0, 5};
              InputState.DeltaX = 5;
@@ -157,11 +157,11 @@ TEST(SystemTimerTimer, CallsItsRoutinesInTickOrder) {
          [](FakeGame&) {
              EXPECT_EQ(InputState.DeltaX, 5);
              EXPECT_EQ(InputState.Wheel, 1);
-             EXPECT_EQ(GameWindow.Blink, 1);
+             EXPECT_EQ(Blink, 1);
          }},
         {"a quit request closes the window instead of flipping",
          [](FakeGame& g) {
-             g.calls.on["HandleGUIEvents"] = [] { GameWindow.QuitRequested = 1; };
+             g.calls.on["HandleGUIEvents"] = [] { QuitRequested = 1; };
              InputState.DeltaX = 5;
          },
          {"BeginScene", "UpdateCamera(0)", "Fill(000000)", "MainMenuFrame", "UpdateParticles",
@@ -206,8 +206,8 @@ TEST(SystemTimerTimer, BackgroundColourFollowsStateHeightAndMenuFade) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         FakeGame g;
-        GameWindow.GameState = c.state;
-        GameWindow.MenuAnimation = c.menuAnimation;
+        GameState = c.state;
+        MenuAnimation = c.menuAnimation;
         Camera.WantedEyeY = c.eyeY;
         SetSky(0, 200, 100, 40);
         GameWindow.SystemTimerTimer(0);
@@ -217,7 +217,7 @@ TEST(SystemTimerTimer, BackgroundColourFollowsStateHeightAndMenuFade) {
 
 TEST(SystemTimerTimer, FogIsSetOnlyInThePlanetViewWhenTheFactorChanges) {
     FakeGame g;
-    GameWindow.GameState = 2;
+    GameState = 2;
     Camera.WantedEyeY = 450.0;
     auto fogCalls = [&] {
         return std::count_if(g.log.begin(), g.log.end(),
@@ -227,7 +227,7 @@ TEST(SystemTimerTimer, FogIsSetOnlyInThePlanetViewWhenTheFactorChanges) {
     GameWindow.SystemTimerTimer(0);
     EXPECT_EQ(fogCalls(), 1); // 0.25 once, then unchanged
     EXPECT_DOUBLE_EQ(FogFactor, 0.25);
-    GameWindow.GameState = 3;
+    GameState = 3;
     GameWindow.SystemTimerTimer(0);
     EXPECT_EQ(fogCalls(), 1);
 }
@@ -288,7 +288,7 @@ TEST(SystemTimerTimer, EndButtonOpensOptionsOnlyForAReleaseInside) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeGame g;
-        GameWindow.GameState = c.state;
+        GameState = c.state;
         c.setup();
         for (const Step& s : c.steps) {
             InputState.MouseX = s.x;
@@ -302,7 +302,7 @@ TEST(SystemTimerTimer, EndButtonOpensOptionsOnlyForAReleaseInside) {
 
 TEST(UpdateClocks, PlanetCheckVisitsPlanetsInTurnEvery301stSimulatedTick) {
     FakeGame g;
-    GameWindow.GameState = 3;
+    GameState = 3;
     g.display.canDraw = false;
     PlanetCheck = {4, 0};
     GameWindow.SystemTimerTimer(0);
@@ -319,33 +319,33 @@ TEST(UpdateClocks, PlanetCheckVisitsPlanetsInTurnEvery301stSimulatedTick) {
 
 TEST(UpdateClocks, AnOpenWindowStopsWorldClocksButNotTheBlink) {
     FakeGame g;
-    GameWindow.GameState = 2;
+    GameState = 2;
     g.display.canDraw = false;
     g.calls.openWindows = {"OPTIONSWINDOW"};
     PlanetCheck = {1, 5};
-    GameWindow.TickCounter = 7;
+    TickCounter = 7;
     for (int i = 0; i < 40; ++i)
         GameWindow.SystemTimerTimer(0);
     EXPECT_EQ(PlanetCheck.Countdown, 5);
-    EXPECT_EQ(GameWindow.TickCounter, 7);
-    EXPECT_EQ(GameWindow.Blink, 40 % 33);
-    EXPECT_EQ(GameWindow.FrameCycle, 40 % 5);
+    EXPECT_EQ(TickCounter, 7);
+    EXPECT_EQ(Blink, 40 % 33);
+    EXPECT_EQ(FrameCycle, 40 % 5);
 }
 
 TEST(UpdateClocks, CountersWrapAndTheMenuStillCountsTicks) {
     FakeGame g;
-    GameWindow.GameState = 1;
+    GameState = 1;
     g.display.canDraw = false;
     g.timer.rate = 10;
     for (int i = 0; i < 33; ++i)
         GameWindow.SystemTimerTimer(0);
-    EXPECT_EQ(GameWindow.Blink, 0);
-    EXPECT_EQ(GameWindow.TickCounter, 0);
-    EXPECT_EQ(GameWindow.FrameCycle, 33 % 5);
-    EXPECT_EQ(GameWindow.SecondsCounter, 3); // seconds end at ticks 11, 22, 33
+    EXPECT_EQ(Blink, 0);
+    EXPECT_EQ(TickCounter, 0);
+    EXPECT_EQ(FrameCycle, 33 % 5);
+    EXPECT_EQ(SecondsCounter, 3); // seconds end at ticks 11, 22, 33
     for (int i = 0; i < 33; ++i)
         GameWindow.SystemTimerTimer(0);
-    EXPECT_EQ(GameWindow.SecondsCounter, 0); // 6 seconds: 0..5 and round again
+    EXPECT_EQ(SecondsCounter, 0); // 6 seconds: 0..5 and round again
 }
 
 TEST(UpdateClocks, GameSecondLengthFollowsTheFrameRate) {
@@ -361,12 +361,12 @@ TEST(UpdateClocks, GameSecondLengthFollowsTheFrameRate) {
         g.display.canDraw = false;
         g.timer.rate = c.rate;
         int ticks = 0;
-        while (GameWindow.SecondsCounter == 0 && ticks < 1000) {
+        while (SecondsCounter == 0 && ticks < 1000) {
             GameWindow.SystemTimerTimer(0);
             ++ticks;
         }
         EXPECT_EQ(ticks, c.ticks);
-        EXPECT_EQ(GameWindow.SecondAccumulator, 0.0);
+        EXPECT_EQ(SecondAccumulator, 0.0);
     }
 }
 
@@ -376,14 +376,14 @@ TEST(UpdateClocks, FiveSecondClockRestartsAbove500) {
     g.timer.rate = 10; // 10 per tick
     for (int i = 0; i < 50; ++i)
         GameWindow.SystemTimerTimer(0);
-    EXPECT_DOUBLE_EQ(GameWindow.FiveSecondAccumulator, 500.0);
+    EXPECT_DOUBLE_EQ(FiveSecondAccumulator, 500.0);
     GameWindow.SystemTimerTimer(0);
-    EXPECT_EQ(GameWindow.FiveSecondAccumulator, 0.0);
+    EXPECT_EQ(FiveSecondAccumulator, 0.0);
 }
 
 TEST(UpdateClocks, FinalAttackCountdownWarnsOnceEachAndEndsTheGameOnce) {
     FakeGame g;
-    GameWindow.GameState = 2;
+    GameState = 2;
     g.display.canDraw = false;
     GameSetup.FinalAttackWarned = 1;
     GameSetup.FinalAttackSeconds = 245;
@@ -407,9 +407,9 @@ TEST(UpdateClocks, FinalAttackCountdownPausesInMenuAndUnderWindows) {
         GameSetup.FinalAttackWarned = 1;
         GameSetup.FinalAttackSeconds = 50;
         if (variant == 0)
-            GameWindow.GameState = 1;
+            GameState = 1;
         else {
-            GameWindow.GameState = 3;
+            GameState = 3;
             g.calls.openWindows = {"QUERYWINDOW"};
         }
         for (int i = 0; i < 20; ++i)

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "screens/game_setup.h"
+#include "world/game_setup.h"
 
 #include "screens/message_ticker.h"
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "screens/game_setup.h"
+#include "world/game_setup.h"
 
 #include "gui/gui_objects.h"
+#include "gui/input_state.h"
 #include "gui/picture_collection.h"
 #include "platform/device3d_recorder.h"
-#include "shell/input_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +38,7 @@ class NewGame : public ::testing::Test {
         kvtest::ResetWorldState();
         ResetGameWindow();
         ClearGUI();
-        GameWindow.DataFolder = kvtest::SystemDir() + "/Data/";
+        DataFolder = kvtest::SystemDir() + "/Data/";
         TGameSetup& gs = GameSetup;
         gs.PlanetCount = 4;
         gs.StartAliens = 20;
@@ -81,12 +81,12 @@ TEST_F(NewGame, EndsInTheSpaceMapWithEveryShipListedOnce) {
     Ships.assign(40, TShip{});
     AddShipToLocator(39, 4, 10, 10);
     TGameWindow& w = GameWindow;
-    w.GameState = 2;
-    w.SpaceMapPointer = {40, 50};
-    w.SpaceMapSelection = {2, 5, 1, 1};
-    w.SpaceMapSelectionActive = 1;
-    w.EndButtonArmed = w.LaunchButtonArmed = w.CraftButtonArmed = w.BackButtonArmed = 1;
-    w.RotateButtonArmed = w.EnterButtonArmed = w.ShipConfigButtonArmed = 1;
+    GameState = 2;
+    SpaceMapPointer = {40, 50};
+    SpaceMapSelection = {2, 5, 1, 1};
+    SpaceMapSelectionActive = 1;
+    EndButtonArmed = LaunchButtonArmed = CraftButtonArmed = BackButtonArmed = 1;
+    RotateButtonArmed = EnterButtonArmed = ShipConfigButtonArmed = 1;
     PlanetCheck = {3, 5};
     const f64 oldCamera[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     std::memcpy(&SpaceMapCamera, oldCamera, sizeof oldCamera);
@@ -105,17 +105,17 @@ TEST_F(NewGame, EndsInTheSpaceMapWithEveryShipListedOnce) {
     CreateGUIObject(0, "OPTIONSWINDOW", 0, 0, "OPTIONS", "", "", "", false, 100, 100);
     kvtest::ProgressDisplay display;
     StartNewGame(false);
-    EXPECT_EQ(w.GameState, 3);
+    EXPECT_EQ(GameState, 3);
     // The main window starts over: pointer, selection, buttons and the planet check.
-    EXPECT_EQ(w.SpaceMapPointer.X, 0.0);
-    EXPECT_EQ(w.SpaceMapPointer.Z, 0.0);
-    EXPECT_EQ(w.SpaceMapSelection.Planet, -1);
-    EXPECT_EQ(w.SpaceMapSelection.Ship, -1);
-    EXPECT_EQ(w.SpaceMapSelection.MissilePlanet, -1);
-    EXPECT_EQ(w.SpaceMapSelection.MissileSlot, -1);
-    EXPECT_EQ(w.SpaceMapSelectionActive, 0);
-    EXPECT_EQ(w.EndButtonArmed + w.LaunchButtonArmed + w.CraftButtonArmed + w.BackButtonArmed +
-                  w.RotateButtonArmed + w.EnterButtonArmed + w.ShipConfigButtonArmed,
+    EXPECT_EQ(SpaceMapPointer.X, 0.0);
+    EXPECT_EQ(SpaceMapPointer.Z, 0.0);
+    EXPECT_EQ(SpaceMapSelection.Planet, -1);
+    EXPECT_EQ(SpaceMapSelection.Ship, -1);
+    EXPECT_EQ(SpaceMapSelection.MissilePlanet, -1);
+    EXPECT_EQ(SpaceMapSelection.MissileSlot, -1);
+    EXPECT_EQ(SpaceMapSelectionActive, 0);
+    EXPECT_EQ(EndButtonArmed + LaunchButtonArmed + CraftButtonArmed + BackButtonArmed + RotateButtonArmed +
+                  EnterButtonArmed + ShipConfigButtonArmed,
               0);
     EXPECT_EQ(PlanetCheck.Planet, 0);
     EXPECT_EQ(PlanetCheck.Countdown, 300);
@@ -385,6 +385,6 @@ TEST_F(NewGame, ProgressWindowAndFrames) {
 }
 
 TEST_F(NewGame, AMissingWorldFileFails) {
-    GameWindow.DataFolder = kvtest::MakeTempDir("new_game_noworld");
+    DataFolder = kvtest::MakeTempDir("new_game_noworld");
     EXPECT_THROW(StartNewGame(false), GameError);
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "screens/game_setup.h"
+#include "world/game_setup.h"
 
 #include "gui/gui_objects.h"
 #include "gui/picture_collection.h"

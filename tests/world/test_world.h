@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "core/random.h"
-#include "render/camera.h"
 #include "render/planet_maps.h"
 #include "render/space_map.h"
-#include "screens/game_setup.h"
 #include "simulation/ship_update.h"
+#include "world/camera_records.h"
+#include "world/game_setup.h"
 // Small hand-made planets for tests that do not need the generated world.
 #include "world/game_records.h"
 #include "world/particle_records.h"

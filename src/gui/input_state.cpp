@@ -1,4 +1,4 @@
-#include "shell/input_state.h"
+#include "gui/input_state.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "screens/game_setup.h"
+#include "world/game_setup.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "screens/game_setup.h"
+#include "world/game_setup.h"
 
 using namespace kv;
 

@@ -1,0 +1,7 @@
+#include "gui/settings_record.h"
+
+namespace kv {
+
+TSettings Settings{};
+
+} // namespace kv

@@ -1,0 +1,8 @@
+#include "world/camera_records.h"
+
+namespace kv {
+
+TCamera Camera{};
+TCamera SpaceMapCamera{};
+
+} // namespace kv
