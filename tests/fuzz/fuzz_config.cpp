@@ -8,11 +8,12 @@
 #include "fuzz_support.h"
 #include "platform/geometry.h"
 #include "shell/game_window.h"
+#include "world/main_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool once = [] {
         kv::ResetGameWindow();
-        kv::GameWindow.DataFolder = kvfuzz::Folder();
+        kv::DataFolder = kvfuzz::Folder();
         return true;
     }();
     (void)once;
