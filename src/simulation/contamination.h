@@ -22,10 +22,18 @@ struct TPlanetStats {
     uint8_t Lost = 0;
 };
 
-// The contamination sweep of lost planets, once per simulated tick. Filled by the contamination
-// issue, as is the count below.
+// The statistics an info panel and the planet view's context buttons show.
+extern TPlanetStats PanelPlanetStats;
+
+// Once per simulated tick: marks a home planet in play without a fit hover craft lost, and sweeps
+// every lost home planet one row of cells every sixth tick.
 void UpdateContamination();
+// Marks a home planet lost, disarms its three missile slots and starts its sweep.
+void StartFullContamination(int32_t planet);
+// Counts a planet's land, contamination, ships, missiles, buildings and trees; all 0 for -1.
 void ComputePlanetStats(int32_t planet, TPlanetStats& stats);
+// ComputePlanetStats into PanelPlanetStats.
+void UpdatePanelPlanetStats(int32_t planet);
 // Random starting contamination of a planet at a level of the new-game set-up (0 to 2).
 void SeedContamination(int32_t planet, int32_t level);
 

@@ -46,7 +46,8 @@ void AddShipToLocator(i32 ship, i32 planet, i32 cellX, i32 cellZ) {
 }
 
 void RemoveShipFromLocator(i32 ship, i32 planet, i32 cellX, i32 cellZ) {
-    if (!InGrid(cellX, cellZ)) return;
+    // A ship in space has no cell list.
+    if (planet < 0 || planet >= kPlanetCount || !InGrid(cellX, cellZ)) return;
     std::vector<i32>& list = LocationAt(planet, cellX, cellZ).Ships;
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         if (*it == ship) {

@@ -67,7 +67,7 @@ TEST_F(NewGame, FixedSeedGivesTheSameGame) {
     h = kvtest::Fnv1a(DefenceMissiles, sizeof DefenceMissiles, h);
     for (const TPlanet& p : Planets)
         h = kvtest::Fnv1a(&p.OrbitAngle, sizeof p.OrbitAngle, h);
-    EXPECT_EQ(h, 13666331591846835537ull);
+    EXPECT_EQ(h, 14007574976789410647ull);
     EXPECT_EQ(Ships.size(), 4u * 2 + 1 + 25);
 }
 
@@ -250,10 +250,14 @@ TEST_F(NewGame, PlanetsInPlayAndTheirMissiles) {
         }
         EXPECT_EQ(Planets[4].NotInGame, 1);
         EXPECT_EQ(Planets[4].SkyR, 20);
-        for (const TPlanet& pl : Planets) {
-            EXPECT_EQ(pl.OrbitX, -1.0);
-            const f64 degrees = pl.OrbitAngle / (M_PI / 180.0);
-            EXPECT_NEAR(degrees, std::round(degrees), 1e-9);
+        // A whole degree drawn, then one frame of orbit along the planet's direction.
+        for (i32 p = 0; p < kPlanetCount; ++p) {
+            const TPlanet& pl = Planets[p];
+            const f64 degrees = pl.OrbitAngle / (M_PI / 180.0) - (pl.OrbitForward ? 0.05 : -0.05);
+            EXPECT_NEAR(degrees, std::round(degrees), 1e-9) << p;
+            const f64 r = p == 4 ? 400 : (p + 1) * 200 + 200;
+            EXPECT_DOUBLE_EQ(pl.OrbitX, std::sin(pl.OrbitAngle) * r) << p;
+            EXPECT_DOUBLE_EQ(pl.OrbitZ, std::cos(pl.OrbitAngle) * r) << p;
         }
     }
     // A planet count whose "less one" overflows is an error, not four planets in play.
