@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "gui/gui_objects.h"
-#include "shell/game_window.h"
+#include "world/main_state.h"
 #include "world/planet.h"
 
 namespace kv {
@@ -24,7 +24,6 @@ f64 OrbitRadius(i32 planet) {
 
 void UpdatePlanetOrbits() {
     const bool windowOpen = IsWindowOpen("");
-    const TGameWindow& gw = GameWindow;
     for (i32 p = 0; p < kPlanetCount; ++p) {
         TPlanet& planet = Planets[p];
         if (!windowOpen) {
@@ -36,7 +35,7 @@ void UpdatePlanetOrbits() {
                 planet.OrbitAngle += kTwoPi;
         }
         // The selected globe is turned by the mouse only.
-        if (!(gw.SpaceMapSelectionActive != 0 && gw.SpaceMapSelection.Planet == p)) {
+        if (!(SpaceMapSelectionActive != 0 && SpaceMapSelection.Planet == p)) {
             planet.SpinWanted[1] += DegToRad(1.0);
             if (planet.SpinWanted[1] > kTwoPi) {
                 planet.SpinWanted[1] -= kTwoPi;

@@ -4,13 +4,13 @@
 
 #include "core/random.h"
 #include "render/space_map.h"
-#include "screens/game_setup.h"
 #include "screens/message_ticker.h"
-#include "shell/game_window.h"
 #include "simulation/contamination.h"
 #include "simulation/ship_movement.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
 #include "world/ground_height.h"
+#include "world/main_state.h"
 #include "world/planet.h"
 #include "world/ship_locators.h"
 #include "world/ship_records.h"
@@ -94,10 +94,9 @@ void SteerAroundStar(i32 ship, i32 mode, TAngles& angles) {
 }
 
 void ArriveAtPlanet(i32 ship, i32 planet) {
-    TGameWindow& gw = GameWindow;
-    if (gw.GameState == 3 && gw.SpaceMapSelectionActive != 0 && gw.SpaceMapSelection.Ship == ship) {
-        gw.SpaceMapSelection.Ship = -1;
-        gw.SpaceMapSelection.Planet = planet;
+    if (GameState == 3 && SpaceMapSelectionActive != 0 && SpaceMapSelection.Ship == ship) {
+        SpaceMapSelection.Ship = -1;
+        SpaceMapSelection.Planet = planet;
         for (f64& a : PlanetAt(planet).SpinWanted)
             a = 0;
         UpdatePanelPlanetStats(planet);

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "core/random.h"
-#include "screens/game_setup.h"
-#include "shell/game_window.h"
 #include "simulation/ship_destruction.h"
 #include "simulation/ship_movement.h"
 #include "world/cell_contamination.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
+#include "world/main_state.h"
 #include "world/particle_records.h"
 #include "world/planet.h"
 #include "world/ship_records.h"
@@ -50,7 +50,7 @@ void UpdateDrone(i32 ship, bool windowOpen) {
         }
         if (s.GroundTicks > CheckedAdd(gs.DroneGroundTicks, 70)) DestroyShip(ship, false);
     }
-    if (!windowOpen && GameWindow.TickCounter % 3 == 0 && s.Landed != 0 && s.Downed == 0)
+    if (!windowOpen && TickCounter % 3 == 0 && s.Landed != 0 && s.Downed == 0)
         SpawnContaminationPuff(s.Planet, s.X, s.Y + 4, s.Z, gs.PuffRadius);
 }
 
@@ -128,7 +128,7 @@ void UpdateCruiser(i32 ship, bool windowOpen) {
     }
     TShip& u = ShipAt(ship);
     if (u.TargetDistance > 9 && !windowOpen && u.Contaminating == 0) {
-        const i32 tick = GameWindow.TickCounter;
+        const i32 tick = TickCounter;
         if (u.Kind == kKindDestroyer && tick % 6 == 0)
             SpawnContaminationPuff(u.Planet, u.X, u.Y + 4, u.Z, gs.PuffRadius);
         else if (u.Kind == kKindInfiltrator && tick % 2 == 0)

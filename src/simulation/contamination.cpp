@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "core/random.h"
-#include "screens/game_setup.h"
 #include "screens/message_ticker.h"
-#include "shell/game_window.h"
 #include "simulation/ship_update.h"
 #include "world/cell_contamination.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
+#include "world/main_state.h"
 #include "world/planet.h"
 #include "world/ship_records.h"
 
@@ -27,7 +27,7 @@ void StartFullContamination(int32_t planet) {
 
 void UpdateContamination() {
     if (GameSetup.Training != 0) return;
-    if (GameWindow.GameState == 2 && CurrentPlanet == kAlienWorld) return;
+    if (GameState == 2 && CurrentPlanet == kAlienWorld) return;
     for (i32 planet = 0; planet < 4; ++planet) {
         TPlanet& p = Planets[planet];
         if (p.NotInGame == 0 && NoCraftOnPlanet[planet] != 0 && p.Lost == 0) StartFullContamination(planet);

@@ -2,9 +2,9 @@
 
 #include "core/random.h"
 #include "screens/message_ticker.h"
-#include "shell/game_window.h"
 #include "simulation/contamination.h"
 #include "world/game_records.h"
+#include "world/main_state.h"
 #include "world/particle_records.h"
 #include "world/planet.h"
 #include "world/ship_locators.h"
@@ -45,9 +45,8 @@ void DestroyCraftsInCell(i32 planet, i32 cellX, i32 cellZ) {
         if (p.Lost == 0) AddMessage("HOVER CRAFT DESTROYED AT " + p.Name.Str(), true);
         s.Downed = 1;
         DestroyShip(ship, true);
-        const TGameWindow& gw = GameWindow;
-        if ((gw.GameState == 2 && planet == CurrentPlanet) ||
-            (gw.GameState == 3 && gw.SpaceMapSelectionActive != 0 && gw.SpaceMapSelection.Planet == planet))
+        if ((GameState == 2 && planet == CurrentPlanet) ||
+            (GameState == 3 && SpaceMapSelectionActive != 0 && SpaceMapSelection.Planet == planet))
             UpdatePanelPlanetStats(planet);
     }
 }

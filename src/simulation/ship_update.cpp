@@ -3,17 +3,17 @@
 #include <cmath>
 
 #include "core/random.h"
-#include "files/settings.h"
 #include "gui/gui_objects.h"
-#include "screens/game_setup.h"
-#include "shell/game_window.h"
-#include "shell/input_state.h"
+#include "gui/input_state.h"
+#include "gui/settings_record.h"
 #include "simulation/alien_travel.h"
 #include "simulation/aliens_on_planet.h"
 #include "simulation/ship_destruction.h"
 #include "simulation/ship_movement.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
 #include "world/ground_height.h"
+#include "world/main_state.h"
 #include "world/particle_records.h"
 #include "world/planet.h"
 #include "world/ship_records.h"
@@ -47,7 +47,7 @@ void Fall(i32 ship, TShip& s) {
             s.VelY += std::sin(q) + 0.2;
         }
     }
-    if (GameWindow.TickCounter % 11 == 0) {
+    if (TickCounter % 11 == 0) {
         for (int i = 0; i < 10; ++i) {
             const i32 rx = Random(200);
             const i32 ry = Random(200);
@@ -99,15 +99,14 @@ void UpdateShips() {
     for (u8& none : NoCraftOnPlanet)
         none = 1;
     const TGameSetup& gs = GameSetup;
-    const TGameWindow& gw = GameWindow;
     const bool windowOpen = IsWindowOpen("");
-    const bool lockKey = At(KeyTable.Keys, gw.KeyLockTarget).Down != 0;
+    const bool lockKey = At(KeyTable.Keys, KeyLockTarget).Down != 0;
     // Nothing in the pass adds ships, so the list does not move under the references below.
     const i32 count = static_cast<i32>(Ships.size());
     for (i32 i = 0; i < count; ++i) {
         TShip& s = Ships[static_cast<size_t>(i)];
         if (s.Destroyed != 0) continue;
-        if (gw.GameState == 2 && CurrentPlanet == kAlienWorld && s.Planet != kAlienWorld) continue;
+        if (GameState == 2 && CurrentPlanet == kAlienWorld && s.Planet != kAlienWorld) continue;
         if (s.IsCraft != 0) UpdateShipDerivedValues(i);
         if (s.Planet >= 0 && s.Planet <= 3 && Planets[s.Planet].Lost != 0 && s.Downed == 0)
             DestroyShip(i, false);
@@ -158,7 +157,7 @@ void UpdateShips() {
                 if (++s.TractorFrame > 19) s.TractorFrame = 0;
             }
             if (lockKey && (d < MissileLock.Distance || MissileLock.Target == -1) &&
-                s.Planet == CurrentPlanet && gw.GameState == 2)
+                s.Planet == CurrentPlanet && GameState == 2)
                 MissileLock = {i, {}, d};
         }
         if (s.SpaceCountdown > 0) --s.SpaceCountdown;

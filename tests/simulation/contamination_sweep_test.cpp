@@ -4,6 +4,7 @@
 #include "shell/game_window.h"
 #include "simulation/contamination.h"
 #include "simulation/ship_update.h"
+#include "world/main_state.h"
 #include "world/test_world.h"
 
 using namespace kv;
@@ -18,7 +19,7 @@ class Sweep : public ::testing::Test {
         kvtest::TestWorld::On(0).Named("MEISSA");
         ResetMessageTicker();
         ResetGameWindow();
-        GameWindow.GameState = 3;
+        GameState = 3;
         CurrentPlanet = 0;
         for (auto& slots : DefenceMissiles)
             for (TDefenceMissile& m : slots) {
@@ -92,7 +93,7 @@ TEST_F(Sweep, WhenNothingHappens) {
         Planets[0].NotInGame = k.notInGame;
         NoCraftOnPlanet[0] = 1;
         GameSetup.Training = k.training;
-        GameWindow.GameState = k.gameState;
+        GameState = k.gameState;
         CurrentPlanet = k.current;
         UpdateContamination();
         EXPECT_EQ(Planets[0].Lost, k.lost ? 1 : 0);
@@ -102,7 +103,7 @@ TEST_F(Sweep, WhenNothingHappens) {
     Planets[2].NotInGame = 1;
     Planets[2].Lost = 1;
     GameSetup.Training = 0;
-    GameWindow.GameState = 3;
+    GameState = 3;
     UpdateContamination();
     EXPECT_EQ(Planets[2].SweepRow, 1);
     EXPECT_EQ(Planets[4].SweepRow, 0);

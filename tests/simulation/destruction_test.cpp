@@ -6,6 +6,7 @@
 #include "shell/game_window.h"
 #include "simulation/contamination.h"
 #include "simulation/ship_destruction.h"
+#include "world/main_state.h"
 #include "world/test_world.h"
 
 using namespace kv;
@@ -136,10 +137,10 @@ TEST_F(Destruction, CraftsOnADestroyedBaseCell) {
         ResetMessageTicker();
         PanelPlanetStats = TPlanetStats();
         Planets[2].Lost = k.lost;
-        GameWindow.GameState = k.gameState;
+        GameState = k.gameState;
         CurrentPlanet = k.current;
-        GameWindow.SpaceMapSelection.Planet = k.selected;
-        GameWindow.SpaceMapSelectionActive = k.selectionActive;
+        SpaceMapSelection.Planet = k.selected;
+        SpaceMapSelectionActive = k.selectionActive;
         std::vector<i32> landed;
         for (int i = 0; i < 3; ++i) {
             const i32 c = kvtest::AddPlacedShip(2, 100, 20, 100);

@@ -3,12 +3,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "files/settings.h"
 #include "gui/gui_objects.h"
+#include "gui/input_state.h"
+#include "gui/settings_record.h"
 #include "screens/message_ticker.h"
 #include "shell/game_window.h"
-#include "shell/input_state.h"
 #include "simulation/ship_update.h"
+#include "world/main_state.h"
 #include "world/test_world.h"
 
 using namespace kv;
@@ -28,8 +29,8 @@ class ShipPass : public ::testing::Test {
         for (TKeyState& k : KeyTable.Keys)
             k.Down = 0;
         Settings.ShowEnemyDown = 0;
-        GameWindow.GameState = 2;
-        GameWindow.KeyLockTarget = kLockKey;
+        GameState = 2;
+        KeyLockTarget = kLockKey;
         CurrentPlanet = 1;
         GameSetup.DownedTicks = 1000;
         GameSetup.LaunchInterval = 4000;
@@ -152,7 +153,7 @@ TEST_F(ShipPass, FallingShipsSmokeEveryEleventhTick) {
     Ships[a].Downed = 1;
     std::vector<i32> smoked;
     for (i32 tick = 0; tick <= 32; ++tick) {
-        GameWindow.TickCounter = tick;
+        TickCounter = tick;
         const size_t before = Particles.size();
         UpdateShips();
         if (Particles.size() != before) {
@@ -180,7 +181,7 @@ TEST_F(ShipPass, MissileLockTakesTheNearestAlienWithin150) {
         ResetShips();
         ClearShipLocators();
         KeyTable.Keys[kLockKey].Down = k.keyDown;
-        GameWindow.GameState = k.gameState;
+        GameState = k.gameState;
         PlayerShip = Craft(1, 100, 300);
         std::vector<i32> aliens;
         for (f64 d : k.distances)
@@ -195,7 +196,7 @@ TEST_F(ShipPass, MissileLockTakesTheNearestAlienWithin150) {
     for (u8 landed : {1, 0}) {
         ResetShips();
         ClearShipLocators();
-        GameWindow.GameState = 2;
+        GameState = 2;
         KeyTable.Keys[kLockKey].Down = 1;
         PlayerShip = Craft(1, 100, 300);
         const i32 a = Alien(1, 150, 300, kKindDrone, landed ? 10 : 200);

@@ -6,17 +6,18 @@
 #include "core/game_error.h"
 #include "core/random.h"
 #include "gui/gui_objects.h"
+#include "gui/input_state.h"
 #include "gui/picture_collection.h"
 #include "platform/device3d_recorder.h"
 #include "render/space_map.h"
-#include "screens/game_setup.h"
 #include "screens/message_ticker.h"
 #include "shell/game_window.h"
-#include "shell/input_state.h"
 #include "shell/new_game.h"
 #include "simulation/particles.h"
 #include "support/paths.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
+#include "world/main_state.h"
 #include "world/particle_records.h"
 #include "world/planet.h"
 #include "world/ship_locators.h"
@@ -118,7 +119,7 @@ HeadlessGame::HeadlessGame(uint32_t seed, void (*rules)()) {
     ResetMessageTicker();
     for (TKeyState& k : KeyTable.Keys)
         k.Down = 0;
-    GameWindow.DataFolder = SystemDir() + "/Data/";
+    DataFolder = SystemDir() + "/Data/";
     rules();
     SetRandSeed(seed);
     StartNewGame(false);
@@ -129,7 +130,7 @@ void HeadlessGame::Tick() {
         // Without a display the window's tick stops after the clocks; what the drawn frame
         // simulates follows here in the tick's order.
         GameWindow.SystemTimerTimer(0);
-        if (GameWindow.GameState == 3) UpdatePlanetOrbits();
+        if (GameState == 3) UpdatePlanetOrbits();
         UpdateParticles();
     } catch (const GameError& e) {
         Errors.push_back(e.what());
@@ -206,11 +207,11 @@ std::vector<std::string> HeadlessGame::CheckInvariants(bool allLists) const {
     }
     index(PlayerShip, "PlayerShip");
     index(MissileLock.Target, "MissileLock.Target");
-    index(GameWindow.SpaceMapSelection.Ship, "selected ship");
+    index(SpaceMapSelection.Ship, "selected ship");
     for (const auto& slots : DefenceMissiles)
         for (const TDefenceMissile& m : slots)
             index(m.Target, "missile target");
-    const TSpaceMapSelection& sel = GameWindow.SpaceMapSelection;
+    const TSpaceMapSelection& sel = SpaceMapSelection;
     if (sel.MissilePlanet < -1 || sel.MissilePlanet > 3 || sel.MissileSlot < -1 || sel.MissileSlot > 2)
         bad.push_back("selected missile out of range");
     if (AlienCounts.AliensAway < 0 || AlienCounts.AliensAtHome < 0) bad.push_back("alien count below 0");
@@ -228,7 +229,7 @@ uint64_t HeadlessGame::Hash() const {
     h = Fnv(&AlienCity, sizeof AlienCity, h);
     h = Fnv(&GameEndState, sizeof GameEndState, h);
     h = Fnv(&RandSeed, sizeof RandSeed, h);
-    h = Fnv(&GameWindow.TickCounter, sizeof GameWindow.TickCounter, h);
+    h = Fnv(&TickCounter, sizeof TickCounter, h);
     for (const TPlanet& p : Planets) {
         h = Fnv(&p, offsetof(TPlanet, Cells), h);
         for (i32 x = 0; x < p.Size; ++x)
