@@ -283,3 +283,33 @@ TEST_F(ShipPass, AnglesEaseTheShortWay) {
     UpdateShips();
     EXPECT_DOUBLE_EQ(Ships[c].Yaw, -0.5 + 2 * M_PI);
 }
+
+TEST_F(ShipPass, WobbleQuickensTowardTheEnd) {
+    struct Case {
+        u8 training, show;
+        i32 downedTicks, countdown;
+        f64 phaseStep;
+    } cases[] = {
+        {0, 1, 1000, 1000, 1.0 / 1000 * M_PI / 18}, // 999 left of 1000
+        {0, 1, 1000, 101, 0.9 * M_PI / 18},         // 100 left
+        {1, 1, 1000, 700, 0.5 * M_PI / 18},         // training holds it at half
+        {0, 0, 1000, 500, 0.0},
+    };
+    for (const Case& k : cases) {
+        ResetShips();
+        ClearShipLocators();
+        GameSetup.Training = k.training;
+        GameSetup.DownedTicks = k.downedTicks;
+        Settings.ShowEnemyDown = k.show;
+        const i32 a = Alien(1, 300, 300, kKindDestroyer, 90);
+        Ships[a].Downed = 1;
+        Ships[a].Landed = 1;
+        Ships[a].DownedCountdown = k.countdown;
+        Ships[a].WobblePhase = 1.0;
+        Ships[a].Wobble = 0.5;
+        UpdateShips();
+        EXPECT_DOUBLE_EQ(Ships[a].WobblePhase, 1.0 + k.phaseStep);
+        EXPECT_DOUBLE_EQ(Ships[a].Wobble, k.show ? std::fabs(std::sin(1.0 + k.phaseStep)) : 0.0);
+        EXPECT_EQ(Ships[a].DownedCountdown, k.training ? 500 : k.countdown - 1);
+    }
+}
