@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "gui/input_state.h"
 #include "support/headless_game.h"
 #include "world/game_records.h"
+#include "world/main_state.h"
 #include "world/ship_records.h"
 
 using namespace kv;
@@ -45,4 +49,25 @@ TEST(HeadlessRun, TwentyThousandTicksOfTheDefaultGame) {
     other.CheckEveryTick = false;
     other.Run(2000);
     EXPECT_NE(other.Hash(), hash);
+}
+
+// Scripted input: the planet view of a home planet with the lock key held on and off, then back
+// to the space map. The pass then also runs the lock, the shots at the player's craft and the
+// particles of the shown planet.
+TEST(HeadlessRun, ScriptedPlanetView) {
+    kvtest::HeadlessGame game(7, kvtest::ApplyImpossibleRules);
+    const i32 lockKey = 76;
+    KeyLockTarget = lockKey;
+    ASSERT_NE(PlayerShip, -1);
+    const i32 home = std::clamp(Ships[PlayerShip].Planet, 0, 3);
+    game.Run(6000, [&](int tick) {
+        if (tick == 1000) {
+            GameState = kGameStatePlanetView;
+            CurrentPlanet = home;
+        }
+        if (tick == 5000) GameState = kGameStateSpaceMap;
+        KeyTable.Keys[lockKey].Down = (tick / 100) % 2;
+    });
+    EXPECT_TRUE(game.Errors.empty()) << Joined(game.Errors);
+    EXPECT_TRUE(game.Violations.empty()) << Joined(game.Violations);
 }
