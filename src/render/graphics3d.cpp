@@ -195,6 +195,7 @@ void FreeGraphics3D() {
     Textures.clear();
     TextureImages.clear();
     Models.clear();
+    FreeShadowTextures();
 }
 
 void LoadGraphics3D() {

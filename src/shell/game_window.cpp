@@ -368,12 +368,7 @@ void TGameWindow::UpdateClocks() {
 // once the craft has landed. Only a game in progress has one: in the main menu the stale end
 // state of the last game would otherwise leave an invisible hotspot.
 void TGameWindow::EndButton() {
-    if (GameState != kGameStatePlanetView && GameState != kGameStateSpaceMap) return;
-    const bool playerLanded = PlayerShip >= 0 && PlayerShip < static_cast<int32_t>(Ships.size()) &&
-                              Ships[static_cast<std::size_t>(PlayerShip)].Landed != 0;
-    const bool active =
-        GameEndState.Defeat != 0 || GameEndState.Victory != 0 || (GameSetup.Training != 0 && playerLanded);
-    if (!active || Calls->IsWindowOpen("")) return;
+    if (!IsEndButtonActive() || Calls->IsWindowOpen("")) return;
     const int32_t w = DXDisplay->Width(), h = DXDisplay->Height();
     const int32_t x = InputState.MouseX, y = InputState.MouseY;
     const bool inside = x > w - 120 && x < w - 30 && y > h - 120 && y < h - 30;

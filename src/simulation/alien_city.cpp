@@ -5,5 +5,6 @@ namespace kv {
 i32 AlienCityFrame = 0;
 
 void RepelFromAlienCity(i32) {}
+void UpdateAlienCity() {}
 
 } // namespace kv

@@ -150,6 +150,11 @@ extern TAlienCity AlienCity;
 extern i32 AliensCaptured;
 extern i32 AliensOnBoard;
 
+// Whether the end-of-game/game-options corner button is shown and can be pressed: in the planet
+// view and the space map, once the game is won or lost, and in training while the craft is landed
+// or destroyed. The tick and both scenes ask this one rule.
+bool IsEndButtonActive();
+
 // Every record above back to its start value.
 void ResetGameRecords();
 

@@ -275,6 +275,16 @@ TEST(SystemTimerTimer, EndButtonOpensOptionsOnlyForAReleaseInside) {
          },
          {{in, inY, 1}, {in, inY, 0}},
          1},
+        {"training craft destroyed",
+         2,
+         [] {
+             GameSetup.Training = 1;
+             Ships.assign(1, TShip{});
+             Ships[0].Destroyed = 1;
+             PlayerShip = 0;
+         },
+         {{in, inY, 1}, {in, inY, 0}},
+         1},
         {"training craft flying",
          2,
          [] {

@@ -1,0 +1,7 @@
+#include "simulation/training.h"
+
+namespace kv {
+
+void UpdateTrainingObjectives() {}
+
+} // namespace kv
