@@ -40,8 +40,10 @@ void RecordingDevice3D::DrawIndexedTriangles(const Vertex*, int vertexCount, con
     c.matrix = state_.world;
     calls.push_back(c);
 }
-void RecordingDevice3D::DrawTriangleStrip(const Vertex*, int vertexCount) {
-    calls.push_back(Call{Kind::Strip, uint32_t(vertexCount)});
+void RecordingDevice3D::DrawTriangleStrip(const Vertex* vertices, int vertexCount) {
+    Call c{Kind::Strip, uint32_t(vertexCount)};
+    if (vertexCount > 0) c.first = vertices[0];
+    calls.push_back(c);
 }
 TextureHandle RecordingDevice3D::CreateTexture(const Image555& image) {
     textures.push_back(TextureInfo{image.Width(), image.Height(), true});

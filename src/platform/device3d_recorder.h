@@ -30,6 +30,7 @@ class RecordingDevice3D final : public Device3D {
         uint32_t a = 0, b = 0; // state and value; stage and handle; transform type; counts; model number
         Material material{};
         Mat4 matrix{};
+        Vertex first{}; // a strip's first vertex
     };
 
     explicit RecordingDevice3D(int width = 1024, int height = 768) : viewport_{0, 0, width, height} {}
