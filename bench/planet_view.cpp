@@ -1,0 +1,120 @@
+// The planet view of a new game at 1024 x 768 on the real display: default rules, planet 0, the
+// camera behind the player's craft on its base, aliens about. BM_PlanetViewTick is the whole tick
+// as the game runs it (simulation, scene, ships, shadows, particles, radar, head-up lines, Flip);
+// BM_PlanetViewScene is the scene alone: clear, DrawPlanetView and Flip.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "files/settings.h"
+#include "gui/picture_collection.h"
+#include "platform/device3d.h"
+#include "platform/display.h"
+#include "platform/png_codec.h"
+#include "render/camera.h"
+#include "render/planet_entry.h"
+#include "render/planet_scene.h"
+#include "screens/game_setup.h"
+#include "shell/game_window.h"
+#include "shell/new_game.h"
+#include "shell/platform_display.h"
+#include "support/paths.h"
+#include "world/game_records.h"
+#include "world/planet.h"
+#include "world/ship_records.h"
+
+namespace {
+
+class QuietHost final : public kv::IMainWindowHost {
+  public:
+    std::string ExeFolder() override { return kvtest::BuildDir() + "/"; }
+    bool IsShiftDown() override { return false; }
+    void SleepMs(int32_t) override {}
+    void ShowErrorBox(const std::string&) override {}
+    void SetClientSize(int32_t, int32_t) override {}
+    int32_t Left() override { return 0; }
+    int32_t Top() override { return 0; }
+    void SetPos(int32_t, int32_t) override {}
+    void ClampToVisibleDisplay(int32_t&, int32_t&, int32_t, int32_t) override {}
+    void SetBordered(bool) override {}
+    void SetFullScreenWindow(bool) override {}
+    void CursorPos(int32_t& x, int32_t& y) override { x = y = 0; }
+    void SetCursorPos(int32_t, int32_t) override {}
+    void SetCursorVisible(bool) override {}
+    void SetRelativeMouse(bool) override {}
+    void Quit() override {}
+};
+
+class SteadyTimer final : public kv::IFrameTimer {
+  public:
+    void SetEnabled(bool) override {}
+    bool Enabled() const override { return true; }
+    int32_t FrameRate() const override { return 67; }
+};
+
+// A new game with default rules, entered on planet 0, its first frames drawn.
+void EnterNewGame() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    static QuietHost host;
+    static SteadyTimer timer;
+    kv::ResetGameWindow();
+    kv::GameWindow.Host = &host;
+    kv::GameWindow.SystemTimer = &timer;
+    kv::GameWindow.DXDisplay = &kv::PlatformDisplay();
+    kv::GameWindow.GFXFolder = kvtest::SystemDir() + "/GFX/";
+    kv::GameWindow.DataFolder = kvtest::SystemDir() + "/Data/";
+    plat::Display::Get().EnsureContext();
+    if (kv::SystemGFX.Count() == 0) kv::SystemGFX.LoadFromFile(kvtest::SystemDir() + "/GFX/SystemGFX.dat");
+    kv::SetDefaultSettings(kv::Settings);
+    kv::Settings.FullScreen = 0;
+    kv::Settings.DisplayWidth = 1024;
+    kv::Settings.DisplayHeight = 768;
+    kv::GameWindow.GameState = 1;
+    kv::GameWindow.ApplyDisplayMode();
+    kv::GameWindow.SystemTimerTimer(0); // the first drawable tick opens the menu
+    kv::SetDefaultGameSetup();
+    kv::StartNewGame(false);
+    kv::EnterPlanet(0);
+    for (int i = 0; i < 30; ++i)
+        kv::GameWindow.SystemTimerTimer(0);
+}
+
+void Finish(const char* png) {
+    std::vector<uint32_t> px = plat::Display::Get().ReadBackBuffer();
+    plat::WritePngFile(kvtest::BuildDir() + "/" + png, 1024, 768, px.data());
+    plat::Display::Get().Finalize();
+}
+
+void BM_PlanetViewTick(benchmark::State& state) {
+    EnterNewGame();
+    for (auto _ : state) {
+        kv::GameWindow.SystemTimerTimer(0);
+        plat::Device().Finish();
+    }
+    state.counters["state"] = kv::GameWindow.GameState;
+    Finish("bench-planet-view-tick.png");
+}
+BENCHMARK(BM_PlanetViewTick)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
+
+void BM_PlanetViewScene(benchmark::State& state) {
+    EnterNewGame();
+    const kv::TPlanet& planet = kv::PlanetAt(kv::CurrentPlanet);
+    for (auto _ : state) {
+        plat::Display::Get().Clear(planet.SkyR, planet.SkyG, planet.SkyB);
+        plat::Device().SetTransform(plat::TransformType::View, kv::ViewMatrix);
+        kv::DrawPlanetView();
+        kv::GameWindow.DXDisplay->Flip();
+    }
+    Finish("bench-planet-view-scene.png");
+}
+BENCHMARK(BM_PlanetViewScene)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
+
+} // namespace
