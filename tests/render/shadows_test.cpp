@@ -204,6 +204,18 @@ TEST_F(Shadows, StampsLandWhereTheShipIs) {
         EXPECT_EQ(Pixel(own, side - 1, side - 1), grass);
         EXPECT_EQ(Pixel(west, side - 1, top + size / 2), shade);
         EXPECT_EQ(Pixel(west, side - size / 4 - 2, top + size / 2), sand);
+
+        // At the cell's +Z edge the sprite spills over the bottom of the northern cell's picture.
+        kv::Ships.clear();
+        ShipAt(128, 0, 0);
+        kv::UpdateShipShadows();
+        const int north = kv::CellAt(1, 10, 11).ShadowTexture, centre = kv::CellAt(1, 10, 10).ShadowTexture;
+        ASSERT_NE(north, -1);
+        ASSERT_NE(centre, -1);
+        EXPECT_EQ(Pixel(north, 128 / k, side - 1), shade);
+        EXPECT_EQ(Pixel(north, 128 / k, side - size / 4 - 2), grass);
+        EXPECT_EQ(Pixel(centre, 128 / k, 0), shade);
+        EXPECT_EQ(Pixel(centre, 128 / k, size / 4 + 2), grass);
     }
 }
 
