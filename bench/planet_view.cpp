@@ -14,12 +14,13 @@
 #include "render/camera.h"
 #include "render/planet_entry.h"
 #include "render/planet_scene.h"
-#include "screens/game_setup.h"
 #include "shell/game_window.h"
 #include "shell/new_game.h"
 #include "shell/platform_display.h"
 #include "support/paths.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
+#include "world/main_state.h"
 #include "world/planet.h"
 #include "world/ship_records.h"
 
@@ -61,15 +62,15 @@ void EnterNewGame() {
     kv::GameWindow.Host = &host;
     kv::GameWindow.SystemTimer = &timer;
     kv::GameWindow.DXDisplay = &kv::PlatformDisplay();
-    kv::GameWindow.GFXFolder = kvtest::SystemDir() + "/GFX/";
-    kv::GameWindow.DataFolder = kvtest::SystemDir() + "/Data/";
+    kv::GFXFolder = kvtest::SystemDir() + "/GFX/";
+    kv::DataFolder = kvtest::SystemDir() + "/Data/";
     plat::Display::Get().EnsureContext();
     if (kv::SystemGFX.Count() == 0) kv::SystemGFX.LoadFromFile(kvtest::SystemDir() + "/GFX/SystemGFX.dat");
     kv::SetDefaultSettings(kv::Settings);
     kv::Settings.FullScreen = 0;
     kv::Settings.DisplayWidth = 1024;
     kv::Settings.DisplayHeight = 768;
-    kv::GameWindow.GameState = 1;
+    kv::GameState = 1;
     kv::GameWindow.ApplyDisplayMode();
     kv::GameWindow.SystemTimerTimer(0); // the first drawable tick opens the menu
     kv::SetDefaultGameSetup();
@@ -91,7 +92,7 @@ void BM_PlanetViewTick(benchmark::State& state) {
         kv::GameWindow.SystemTimerTimer(0);
         plat::Device().Finish();
     }
-    state.counters["state"] = kv::GameWindow.GameState;
+    state.counters["state"] = kv::GameState;
     Finish("bench-planet-view-tick.png");
 }
 BENCHMARK(BM_PlanetViewTick)

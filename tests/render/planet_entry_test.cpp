@@ -2,13 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "core/random.h"
+#include "gui/input_state.h"
 #include "render/planet_entry.h"
 #include "render/planet_maps.h"
 #include "render/planet_scene.h"
 #include "render/terrain.h"
 #include "render_fixture.h"
-#include "screens/game_setup.h"
-#include "shell/input_state.h"
+#include "world/game_setup.h"
+#include "world/main_state.h"
 #include "world/ship_locators.h"
 
 namespace {
@@ -23,7 +24,7 @@ class PlanetEntry : public ::testing::Test {
             kv::CreatePlanetMapSurface(p, 500, 500);
         kvtest::MakeFlatWorld(30);
         kv::ResetPlanetScene();
-        kv::GameWindow.GameState = 3;
+        kv::GameState = 3;
     }
     int Craft(int planet, double x, double z) {
         const int i = kvtest::AddPlacedShip(planet, x, 11, z);
@@ -79,10 +80,10 @@ TEST_F(PlanetEntry, EnteringPutsTheCameraBehindTheCraftWithFullFuel) {
     kv::GameSetup.FinalAttackWarned = 1;
     kv::GameSetup.FinalAttackSeconds = 10;
     kv::RadarUpdates[1].push_back({1, 1, 0, 0});
-    kv::GameWindow.GameState = 3;
+    kv::GameState = 3;
     kv::InputState.Captured = 1;
     kv::EnterPlanet(1);
-    EXPECT_EQ(kv::GameWindow.GameState, 2);
+    EXPECT_EQ(kv::GameState, 2);
     EXPECT_EQ(kv::CurrentPlanet, 1);
     EXPECT_EQ(kv::PlayerShip, craft);
     EXPECT_EQ(kv::GameSetup.Fuel, 100.0);
@@ -108,9 +109,9 @@ TEST_F(PlanetEntry, APlanetWithoutACraftLeavesTheGameOnTheSpaceMap) {
     kv::CurrentPlanet = 2;
     kv::GameSetup.Fuel = 3;
     kv::RadarUpdates[1].push_back({1, 1, 0, 0});
-    kv::GameWindow.GameState = 2;
+    kv::GameState = 2;
     kv::EnterPlanet(1);
-    EXPECT_EQ(kv::GameWindow.GameState, 3);
+    EXPECT_EQ(kv::GameState, 3);
     EXPECT_EQ(kv::CurrentPlanet, 1);
     EXPECT_EQ(kv::PlayerShip, -1);
     EXPECT_EQ(kv::GameSetup.Fuel, 3);
@@ -149,18 +150,17 @@ TEST_F(PlanetEntry, LeavingRestoresTheMapCameraAndRepaintsEveryMap) {
     } cases[] = {{true, 0}, {false, 1}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.selection);
-        kv::GameWindow.GameState = 2;
+        kv::GameState = 2;
         rec.device.SetRenderState(plat::RenderState::FogEnable, 1);
         kv::SpaceMapCamera = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-        kv::GameWindow.SpaceMapSelectionActive = k.selection;
-        kv::GameWindow.BackButtonArmed = kv::GameWindow.LaunchButtonArmed = kv::GameWindow.RotateButtonArmed =
-            1;
-        kv::GameWindow.EnterButtonArmed = kv::GameWindow.ShipConfigButtonArmed = 1;
+        kv::SpaceMapSelectionActive = k.selection;
+        kv::BackButtonArmed = kv::LaunchButtonArmed = kv::RotateButtonArmed = 1;
+        kv::EnterButtonArmed = kv::ShipConfigButtonArmed = 1;
         kv::InputState.Captured = !k.captured;
         for (int p = 0; p < 4; ++p)
             kv::RadarUpdates[p].push_back({1, 1, 0, 0});
         kv::LeaveToSpaceMap();
-        EXPECT_EQ(kv::GameWindow.GameState, 3);
+        EXPECT_EQ(kv::GameState, 3);
         EXPECT_EQ(rec.device.GetRenderState(plat::RenderState::FogEnable), 0u);
         EXPECT_EQ(kv::InputState.Captured, k.captured);
         // The view jumps to the wanted one.
@@ -168,9 +168,8 @@ TEST_F(PlanetEntry, LeavingRestoresTheMapCameraAndRepaintsEveryMap) {
         EXPECT_EQ(kv::Camera.EyeX, 1);
         EXPECT_EQ(kv::Camera.EyeY, kv::Camera.WantedEyeY);
         EXPECT_EQ(kv::Camera.TargetZ, 6);
-        const kv::TGameWindow& w = kv::GameWindow;
-        EXPECT_EQ(w.BackButtonArmed + w.LaunchButtonArmed + w.RotateButtonArmed + w.EnterButtonArmed +
-                      w.ShipConfigButtonArmed,
+        EXPECT_EQ(kv::BackButtonArmed + kv::LaunchButtonArmed + kv::RotateButtonArmed + kv::EnterButtonArmed +
+                      kv::ShipConfigButtonArmed,
                   0);
         for (int p = 0; p < 4; ++p)
             EXPECT_TRUE(kv::RadarUpdates[p].empty()) << p;

@@ -5,6 +5,7 @@
 
 #include "render/planet_maps.h"
 #include "render_fixture.h"
+#include "world/main_state.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ class PlanetMaps : public ::testing::Test {
         for (int p = 0; p < 5; ++p)
             kv::CreatePlanetMapSurface(p, 500, 500);
         kvtest::MakeFlatWorld(30);
-        kv::GameWindow.GameState = 3;
+        kv::GameState = 3;
     }
     static uint32_t Surface(int planet, int x, int y) {
         const kv::TPixelSurface& s = kv::PlanetMapSurfaces[planet];
@@ -144,7 +145,7 @@ TEST_F(PlanetMaps, QueuedPixelKeepsItsPlaceAndTakesTheNewColour) {
     // Only the home planets queue, and in the planet view only the shown one.
     kv::QueueRadarUpdate(4, 5, 6, 1, 2);
     EXPECT_TRUE(kv::RadarUpdates[4].empty());
-    kv::GameWindow.GameState = 2;
+    kv::GameState = 2;
     kv::CurrentPlanet = 1;
     kv::QueueRadarUpdate(2, 5, 6, 1, 2);
     EXPECT_TRUE(kv::RadarUpdates[2].empty());
@@ -212,13 +213,13 @@ TEST_F(PlanetMaps, BatchesPerTick) {
         s.Downed = k.craft == 2;
         s.Destroyed = k.craft == 3;
         kv::CurrentPlanet = 1;
-        kv::GameWindow.GameState = 3;
+        kv::GameState = 3;
         Queue(1, k.current);
         Queue(2, k.round);
-        kv::GameWindow.GameState = k.state;
-        kv::GameWindow.SpaceMapSelection = {};
-        kv::GameWindow.SpaceMapSelection.Planet = k.selected;
-        kv::GameWindow.SpaceMapSelectionActive = k.selected != -1;
+        kv::GameState = k.state;
+        kv::SpaceMapSelection = {};
+        kv::SpaceMapSelection.Planet = k.selected;
+        kv::SpaceMapSelectionActive = k.selected != -1;
         kv::RadarUpdatePlanet = 2;
         kv::ProcessRadarUpdates();
         EXPECT_EQ(int(kv::RadarUpdates[1].size()), k.leftCurrent);
@@ -230,11 +231,11 @@ TEST_F(PlanetMaps, BatchesPerTick) {
 TEST_F(PlanetMaps, RoundRobinInThePlanetViewOnlyForLongQueues) {
     kv::PlayerShip = kvtest::AddShip(0, 20, 10, 20);
     kv::CurrentPlanet = 0;
-    kv::GameWindow.GameState = 3;
+    kv::GameState = 3;
     Queue(0, 100);
     Queue(3, 3000);
     Queue(2, 2001);
-    kv::GameWindow.GameState = 2;
+    kv::GameState = 2;
     kv::RadarUpdatePlanet = 3;
     kv::ProcessRadarUpdates();
     EXPECT_EQ(kv::RadarUpdates[0].size(), 90u);
@@ -267,7 +268,7 @@ TEST_F(PlanetMaps, RadarGetsTheTopLeftOfTheMap) {
     kv::CopyPlanetMapToRadar(3);
     EXPECT_EQ(radar.Revision, copied);
     // A batch applied, another planet, or the picture painted over: copied again.
-    kv::GameWindow.GameState = 3;
+    kv::GameState = 3;
     Queue(3, 5);
     kv::ApplyRadarUpdates(3, 5);
     kv::CopyPlanetMapToRadar(3);

@@ -6,14 +6,15 @@
 #include <set>
 #include <utility>
 
+#include "gui/input_state.h"
 #include "render/planet_scene.h"
 #include "render/planet_ships.h"
 #include "render/shadows.h"
 #include "render/terrain.h"
 #include "render_fixture.h"
-#include "screens/game_setup.h"
-#include "shell/input_state.h"
 #include "simulation/contamination.h"
+#include "world/game_setup.h"
+#include "world/main_state.h"
 #include "world/progress_display.h"
 
 namespace {
@@ -28,7 +29,7 @@ class PlanetScene : public ::testing::Test {
         kvtest::MakeTestPictures(8);
         kv::LoadGraphics3D();
         kv::ResetPlanetScene();
-        kv::GameWindow.GameState = 2;
+        kv::GameState = 2;
         kv::CurrentPlanet = 0;
         kv::Settings.DrawShadows = 0;
         kv::Settings.HeadNorth = 1;
@@ -411,22 +412,18 @@ TEST_F(PlanetScene, CornerButtonsShowWhatCanBePressed) {
         {"downed and landed",
          [](kv::TShip& s) { s.Landed = 1, s.Downed = 1, kv::GameSetup.NewWeapons = 1; },
          {115, 132}},
-        {"space map held", [](kv::TShip& s) { s.Landed = 1, kv::GameWindow.BackButtonArmed = 1; }, {116}},
+        {"space map held", [](kv::TShip& s) { s.Landed = 1, kv::BackButtonArmed = 1; }, {116}},
         {"space map hovered", [](kv::TShip& s) { s.Landed = 1, kv::InputState.MouseX = 1024 - 60; }, {117}},
         {"left edge is outside",
          [](kv::TShip& s) { s.Landed = 1, kv::InputState.MouseX = 1024 - 120; },
          {115}},
         {"next craft held",
-         [](kv::TShip& s) {
-             s.Destroyed = 1, kv::PanelPlanetStats.Crafts = 2, kv::GameWindow.CraftButtonArmed = 1;
-         },
+         [](kv::TShip& s) { s.Destroyed = 1, kv::PanelPlanetStats.Crafts = 2, kv::CraftButtonArmed = 1; },
          {115, 130}},
         {"training, landed", [](kv::TShip& s) { s.Landed = 1, kv::GameSetup.Training = 1; }, {173}},
         {"training, flying", [](kv::TShip&) { kv::GameSetup.Training = 1; }, {}},
         {"victory", [](kv::TShip&) { kv::GameEndState.Victory = 1; }, {173}},
-        {"victory, held",
-         [](kv::TShip&) { kv::GameEndState.Victory = 1, kv::GameWindow.EndButtonArmed = 1; },
-         {174}},
+        {"victory, held", [](kv::TShip&) { kv::GameEndState.Victory = 1, kv::EndButtonArmed = 1; }, {174}},
         {"defeat, craft lost", [](kv::TShip& s) { s.Destroyed = 1, kv::GameEndState.Defeat = 1; }, {173}},
         {"victory on the alien world",
          [](kv::TShip& s) { s.Landed = 1, kv::GameEndState.Victory = 1, kv::CurrentPlanet = 4; },
@@ -438,7 +435,7 @@ TEST_F(PlanetScene, CornerButtonsShowWhatCanBePressed) {
         kv::GameSetup = {};
         kv::GameEndState = {};
         kv::PanelPlanetStats = {};
-        kv::GameWindow.EndButtonArmed = kv::GameWindow.BackButtonArmed = kv::GameWindow.CraftButtonArmed = 0;
+        kv::EndButtonArmed = kv::BackButtonArmed = kv::CraftButtonArmed = 0;
         kv::InputState.MouseX = 10, kv::InputState.MouseY = 768 - 60;
         kv::CurrentPlanet = 0;
         kvtest::MakeFlatPlanet(0, 3);

@@ -6,6 +6,7 @@
 #include "core/random.h"
 #include "render/planet_ships.h"
 #include "render_fixture.h"
+#include "world/main_state.h"
 #include "world/particle_records.h"
 
 namespace {
@@ -20,7 +21,7 @@ class PlanetShips : public ::testing::Test {
         kv::LoadGraphics3D();
         kvtest::MakeFlatWorld(30);
         kv::CurrentPlanet = 1;
-        kv::GameWindow.GameState = 2;
+        kv::GameState = 2;
     }
     // Model number and placement of every model drawn.
     std::vector<const plat::RecordingDevice3D::Call*> Drawn() const {
@@ -101,7 +102,7 @@ TEST_F(PlanetShips, LockMarkerAndBeamsFollowTheirShip) {
     const int craft = Ship(kv::kKindCraft, 10);
     kv::Ships[size_t(craft)].TransportBeam = 1;
     kv::MissileLock.Target = locked;
-    kv::GameWindow.FiveSecondAccumulator = 125; // a quarter of the swing: pi * sin(pi / 2)
+    kv::FiveSecondAccumulator = 125; // a quarter of the swing: pi * sin(pi / 2)
     rec.device.Clear();
     kv::DrawShipsOnPlanet();
     const std::vector<int> m = Models();

@@ -5,6 +5,7 @@
 #include "render/planet_scene.h"
 #include "render/shadows.h"
 #include "render_fixture.h"
+#include "world/main_state.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ class Shadows : public ::testing::Test {
         for (int p = 0; p < 5; ++p)
             Flat(p, 30);
         kv::CurrentPlanet = 1;
-        kv::GameWindow.GameState = 2;
+        kv::GameState = 2;
         kv::LoadGraphics3D();
     }
     // A ship at cell (10, 10) at the sub-cell position and altitude, near the player's craft.
