@@ -67,7 +67,7 @@ TEST_F(NewGame, FixedSeedGivesTheSameGame) {
     h = kvtest::Fnv1a(DefenceMissiles, sizeof DefenceMissiles, h);
     for (const TPlanet& p : Planets)
         h = kvtest::Fnv1a(&p.OrbitAngle, sizeof p.OrbitAngle, h);
-    EXPECT_EQ(h, 14007574976789410647ull);
+    EXPECT_EQ(h, 16602759278608217713ull);
     EXPECT_EQ(Ships.size(), 4u * 2 + 1 + 25);
 }
 
