@@ -34,6 +34,7 @@ void Send(const TRect& rect, int32_t image, int32_t pattern, TDrawPath path, int
         DrawTarget().Blit(PictureView(pic), src, ToRect2D(rect), 255, HardwareRule());
         break;
     case TDrawPath::Plain:
+    case TDrawPath::Rotated: // never sent here
         DrawTarget().Blit(PictureView(pic), src, ToRect2D(rect), 255, plat::TexRule::Corner);
         break;
     }
@@ -100,6 +101,10 @@ void DrawImagePath(const TRect& R, int32_t Image, int32_t Pattern, TDrawPath pat
 void DrawImageRotated(int32_t CX, int32_t CY, int32_t Image, int32_t Pattern, int32_t W, int32_t H,
                       int32_t Angle255) {
     const TPicture& pic = SystemGFX.Item(Image);
+    if (PictureDrawLog)
+        PictureDrawLog->push_back(TPictureDraw{Image, Pattern,
+                                               Rect(CX - W / 2, CY - H / 2, CX - W / 2 + W, CY - H / 2 + H),
+                                               255, TDrawPath::Rotated, Angle255});
     plat::Rect2D src;
     if (!PatternRect(pic, Pattern, src)) return;
     TDrawBatch batch;

@@ -14,7 +14,8 @@ plat::Draw2D& DrawTarget();
 void SetDrawTarget(plat::Draw2D* target);
 
 // Which of the three ways a picture draw took.
-enum class TDrawPath : uint8_t { Plain, Hardware, Blend };
+// Rotated: the turned draw into a box (logged with its box and angle).
+enum class TDrawPath : uint8_t { Plain, Hardware, Blend, Rotated };
 
 struct TPictureDraw {
     int32_t Image = 0;
@@ -22,6 +23,7 @@ struct TPictureDraw {
     TRect Rect; // right and bottom exclusive
     int32_t Alpha = 255;
     TDrawPath Path = TDrawPath::Plain;
+    int32_t Angle255 = 0; // rotated draws only
     friend bool operator==(const TPictureDraw&, const TPictureDraw&) = default;
 };
 // When set, every picture draw of the routines below is also appended here.

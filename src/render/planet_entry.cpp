@@ -92,4 +92,8 @@ void LeaveToSpaceMap() {
     GameState = kGameStateSpaceMap;
 }
 
+bool SelectPlayerCraft(int32_t) {
+    return false;
+}
+
 } // namespace kv

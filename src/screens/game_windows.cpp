@@ -6,5 +6,6 @@ void ShowMainMenu() {}
 void ShowGameOptions() {}
 void ShowMissionInfo() {}
 void DrawWeaponInfo() {}
+void ShowShipConfig() {}
 
 } // namespace kv

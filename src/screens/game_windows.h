@@ -7,5 +7,7 @@ void ShowMainMenu();
 void ShowGameOptions();
 void ShowMissionInfo();
 void DrawWeaponInfo();
+// Opens "SHIPCONFIG", the primary-weapon choice.
+void ShowShipConfig();
 
 } // namespace kv

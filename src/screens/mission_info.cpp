@@ -13,6 +13,8 @@ void ClearMissionInfo() {
 }
 
 void AddMissionBriefing() {}
+void AddMissionInfo(const std::vector<std::string>&, bool, bool) {}
+void AddAlienWorldObjective() {}
 
 void DrawMissionInfoRows(int32_t) {}
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/short_string.h"
 
@@ -30,6 +32,10 @@ void ClearMissionInfo();
 // Replaces the store's contents with the briefing of the rules in GameSetup. Filled by the
 // mission-info issue.
 void AddMissionBriefing();
+// Appends paragraphs; filled by the mission-info issue.
+void AddMissionInfo(const std::vector<std::string>& texts, bool openWindow, bool clearNewMarks);
+// Replaces the store's contents with the alien-world objective; filled by the mission-info issue.
+void AddAlienWorldObjective();
 
 // Draws the picture rows of the open MISSION INFO window; PrevTopRow is the scroll position as it
 // was before this tick's GUI pass. Filled by the mission-info issue.

@@ -3,7 +3,6 @@
 namespace kv {
 
 void MainMenuFrame() {}
-void PlanetViewFrame() {}
 void SpaceMapFrame() {}
 
 } // namespace kv

@@ -7,5 +7,7 @@ namespace kv {
 void MainMenuFrame();
 void PlanetViewFrame();
 void SpaceMapFrame();
+// The planet view's own memory between frames back to its start.
+void ResetPlanetViewFrame();
 
 } // namespace kv

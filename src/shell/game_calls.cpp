@@ -13,6 +13,7 @@
 #include "platform/device3d.h"
 #include "render/camera.h"
 #include "render/graphics3d.h"
+#include "render/planet_entry.h"
 #include "render/planet_maps.h"
 #include "render/planet_scene.h"
 #include "screens/command_dispatcher.h"
@@ -24,9 +25,12 @@
 #include "screens/new_game_window.h"
 #include "shell/frames.h"
 #include "simulation/alien_city.h"
+#include "simulation/alien_transport.h"
+#include "simulation/contamination.h"
 #include "simulation/defence_missiles.h"
 #include "simulation/mission_state.h"
 #include "simulation/particles.h"
+#include "simulation/ship_destruction.h"
 #include "simulation/ship_update.h"
 #include "world/game_records.h"
 #include "world/main_state.h"
@@ -177,6 +181,49 @@ void TGameCalls::Randomize() {
 TGameCalls& RealGameCalls() {
     static TGameCalls calls;
     return calls;
+}
+
+void TGameCalls::DrawPlanetView() {
+    kv::DrawPlanetView();
+}
+void TGameCalls::TurnRadarDishes(int32_t planet) {
+    kv::TurnRadarDishes(planet);
+}
+void TGameCalls::LeaveToSpaceMap() {
+    kv::LeaveToSpaceMap();
+}
+bool TGameCalls::SelectPlayerCraft(int32_t planet) {
+    return kv::SelectPlayerCraft(planet);
+}
+void TGameCalls::UpdatePanelPlanetStats(int32_t planet) {
+    kv::UpdatePanelPlanetStats(planet);
+}
+void TGameCalls::DestroyShip(int32_t ship, bool downOnly) {
+    kv::DestroyShip(ship, downOnly);
+}
+bool TGameCalls::FindTransportableAlien(int32_t planet, int32_t cellX, int32_t cellZ, bool take) {
+    return kv::FindTransportableAlien(planet, cellX, cellZ, take);
+}
+bool TGameCalls::TransportAlienToShip() {
+    return kv::TransportAlienToShip();
+}
+std::string TGameCalls::GetResearchText(int32_t index) {
+    return kv::GetResearchText(index);
+}
+void TGameCalls::AddMissionInfo(const std::vector<std::string>& texts, bool openWindow, bool clearNewMarks) {
+    kv::AddMissionInfo(texts, openWindow, clearNewMarks);
+}
+void TGameCalls::AddAlienWorldObjective() {
+    kv::AddAlienWorldObjective();
+}
+void TGameCalls::LaunchDefenceMissile(int32_t planet, int32_t targetShip) {
+    kv::LaunchDefenceMissile(planet, targetShip);
+}
+void TGameCalls::ShowShipConfig() {
+    kv::ShowShipConfig();
+}
+bool TGameCalls::CloseGUIWindow(const std::string& name) {
+    return kv::CloseGUIWindow(name);
 }
 
 } // namespace kv

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "simulation/contamination.h"
 
@@ -66,6 +67,22 @@ class TGameCalls {
     virtual std::string GetKeyName(int32_t key);
     virtual void LoadPictureCollection(const std::string& path);
     virtual void LoadSystemFonts();
+
+    // The planet view's calls into the scene, the simulation and the windows.
+    virtual void DrawPlanetView();
+    virtual void TurnRadarDishes(int32_t planet);
+    virtual void LeaveToSpaceMap();
+    virtual bool SelectPlayerCraft(int32_t planet);
+    virtual void UpdatePanelPlanetStats(int32_t planet);
+    virtual void DestroyShip(int32_t ship, bool downOnly);
+    virtual bool FindTransportableAlien(int32_t planet, int32_t cellX, int32_t cellZ, bool take);
+    virtual bool TransportAlienToShip();
+    virtual std::string GetResearchText(int32_t index);
+    virtual void AddMissionInfo(const std::vector<std::string>& texts, bool openWindow, bool clearNewMarks);
+    virtual void AddAlienWorldObjective();
+    virtual void LaunchDefenceMissile(int32_t planet, int32_t targetShip);
+    virtual void ShowShipConfig();
+    virtual bool CloseGUIWindow(const std::string& name);
 
     // The random generator's seeding from the clock.
     virtual void Randomize();

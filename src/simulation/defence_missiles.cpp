@@ -3,5 +3,6 @@
 namespace kv {
 
 void UpdateDefenceMissiles() {}
+void LaunchDefenceMissile(int32_t, int32_t) {}
 
 } // namespace kv
