@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "files/settings.h"
 #include "gui/fonts.h"
 #include "gui/picture_collection.h"
 #include "gui/pictures.h"
@@ -42,6 +43,10 @@ class HudFixture {
             for (kv::TFontAdvance& a : kv::FontTable[n].Advance)
                 a = kv::TFontAdvance{kAdvance, 0};
         SetWidth(1024, 768);
+        // Plain copies, bitmap fonts: the draws read back as the routines made them.
+        kv::Settings.Hardware2D = 0;
+        kv::Settings.AlphaBlending = 0;
+        kv::Settings.SlowFont = 0;
         kv::SetDrawTarget(&target);
         kv::PictureDrawLog = &draws;
     }
