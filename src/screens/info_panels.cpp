@@ -5,11 +5,12 @@
 
 #include "gui/fonts.h"
 #include "gui/pictures.h"
-#include "screens/game_setup.h"
 #include "shell/game_window.h"
 #include "simulation/contamination.h"
 #include "simulation/ship_destruction.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
+#include "world/main_state.h"
 #include "world/planet.h"
 #include "world/ship_records.h"
 
@@ -111,7 +112,7 @@ void DrawPlanetInfoPanel(i32 planet) {
         lines[12] = "TREES INTACT / DESTROYED : " + Num(st.TreesIntact) + " / " + Num(st.TreesDestroyed);
         lines[14] = "ALIENS ON PLANET : " + Num(st.AliensOnPlanet);
         lines[16] = "ALIENS HEADING TO PLANET : " + Num(st.AliensHeading);
-        lines[19] = StatusLine(st, GameWindow.Blink);
+        lines[19] = StatusLine(st, Blink);
     }
     DrawPanel(std::string(p.Name.View()), lines);
 }

@@ -3,9 +3,10 @@
 #include <cmath>
 
 #include "gui/pictures.h"
-#include "screens/game_setup.h"
 #include "shell/game_window.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
+#include "world/main_state.h"
 #include "world/planet.h"
 #include "world/ship_records.h"
 
@@ -42,7 +43,7 @@ void DrawRadarDisplay(i32 planet, i32 x, i32 y, i32 size) {
     if (p.Size <= 0) return;
     TRadarFrame r{x, y, size, static_cast<f64>(size) / p.Size, 0};
     r.Ts = Trunc(r.S);
-    const bool firstHalf = GameWindow.Blink < 16;
+    const bool firstHalf = Blink < 16;
 
     DrawImageRect(TRect{x, y, x + size, y + size}, 100, 0, 255);
 
@@ -52,8 +53,8 @@ void DrawRadarDisplay(i32 planet, i32 x, i32 y, i32 size) {
             const i32 pic = firstHalf ? (s.Downed != 0 ? 150 : 144) : 145;
             DrawImage(r.Px(s.CellX) - 4, r.Py(s.CellZ) - 4, pic, 0, 255);
         }
-    } else if (GameWindow.TrainingStep >= 0 && GameWindow.TrainingStep < 7) {
-        const TWorldPoint& m = kTrainingMarks[GameWindow.TrainingStep];
+    } else if (TrainingStep >= 0 && TrainingStep < 7) {
+        const TWorldPoint& m = kTrainingMarks[TrainingStep];
         DrawImage(r.Px(m.X / 20) - 7, r.Py(m.Z / 20) - 7, firstHalf ? 176 : 177, 0, 255);
     }
 

@@ -4,21 +4,22 @@
 #include <string>
 
 #include "core/random.h"
-#include "files/settings.h"
+#include "gui/input_state.h"
+#include "gui/settings_record.h"
 #include "gui/widgets.h"
 #include "render/camera.h"
-#include "screens/game_setup.h"
 #include "screens/info_panels.h"
 #include "screens/mission_info.h"
 #include "screens/radar_display.h"
 #include "shell/frames.h"
 #include "shell/game_calls.h"
 #include "shell/game_window.h"
-#include "shell/input_state.h"
 #include "simulation/contamination.h"
 #include "simulation/ship_movement.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
 #include "world/ground_height.h"
+#include "world/main_state.h"
 #include "world/particle_records.h"
 #include "world/planet.h"
 #include "world/ship_locators.h"
@@ -74,7 +75,7 @@ bool InsideBox(i32 left, i32 right, i32 top, i32 bottom) {
 
 void DrawWarningIcons(i32 w, i32 h) {
     const TShip& s = Craft();
-    const bool fuelIcon = GameSetup.AntimatterDrive == 0 && GameSetup.Fuel <= 20 && GameWindow.Blink >= 16;
+    const bool fuelIcon = GameSetup.AntimatterDrive == 0 && GameSetup.Fuel <= 20 && Blink >= 16;
     if (fuelIcon) {
         Calls().DrawImage(w / 2 - 32, h - 120, 219, 0, 255);
         return;
@@ -100,21 +101,20 @@ void PressContextButtons(i32 w, i32 h) {
     };
     const bool inFirst = InsideBox(w - 120, w - 30, h - 120, h - 30);
     const bool inSecond = InsideBox(w - 220, w - 130, h - 120, h - 30);
-    press(GameWindow.BackButtonArmed, inFirst);
-    if (s.Destroyed != 0 || s.Downed != 0) press(GameWindow.CraftButtonArmed, inSecond);
-    if (GameSetup.NewWeapons != 0 && Intact(s)) press(GameWindow.ShipConfigButtonArmed, inSecond);
+    press(BackButtonArmed, inFirst);
+    if (s.Destroyed != 0 || s.Downed != 0) press(CraftButtonArmed, inSecond);
+    if (GameSetup.NewWeapons != 0 && Intact(s)) press(ShipConfigButtonArmed, inSecond);
 }
 
 void ReleaseContextButtons() {
     if (InputState.LeftDown != 0) return;
-    TGameWindow& gw = GameWindow;
-    if (gw.BackButtonArmed != 0) {
+    if (BackButtonArmed != 0) {
         InputState.GUIEventName = "";
-        gw.SpaceMapSelectionActive = 1;
+        SpaceMapSelectionActive = 1;
         Calls().LeaveToSpaceMap();
-        gw.BackButtonArmed = 0;
+        BackButtonArmed = 0;
     }
-    if (gw.CraftButtonArmed != 0) {
+    if (CraftButtonArmed != 0) {
         // The count goes stale when the ship pass downs a craft, so it is taken afresh here.
         Calls().UpdatePanelPlanetStats(CurrentPlanet);
         if (PanelPlanetStats.Crafts > 0) {
@@ -126,20 +126,20 @@ void ReleaseContextButtons() {
                 PlayerShip = previous;
                 Calls().UpdatePanelPlanetStats(CurrentPlanet);
             }
-            gw.CraftButtonArmed = 0;
+            CraftButtonArmed = 0;
         }
     }
-    if (gw.ShipConfigButtonArmed != 0) {
+    if (ShipConfigButtonArmed != 0) {
         InputState.GUIEventName = "";
-        gw.ShipConfigButtonArmed = 0;
+        ShipConfigButtonArmed = 0;
         Calls().ShowShipConfig();
     }
 }
 
 // True when the key was handled and the frame ends.
 bool OptionsKey() {
-    if (!KeyHeld(GameWindow.KeyOptions)) return false;
-    At(KeyTable.Keys, GameWindow.KeyOptions).Down = 0;
+    if (!KeyHeld(KeyOptions)) return false;
+    At(KeyTable.Keys, KeyOptions).Down = 0;
     if (!NoWindow()) {
         if (!Calls().CloseGUIWindow("OPTIONSWINDOW")) return false;
         const TShip& s = Craft();
@@ -155,7 +155,6 @@ bool OptionsKey() {
 void Rotate() {
     TShip& s = Craft();
     if (!Intact(s)) return;
-    const TGameWindow& gw = GameWindow;
     const auto wrapDown = [&s] {
         if (s.WantedPitch > M_PI / 2) {
             s.WantedPitch -= 2 * M_PI;
@@ -168,17 +167,17 @@ void Rotate() {
             s.Pitch += 2 * M_PI;
         }
     };
-    if (KeyHeld(gw.KeyRotateDown)) {
+    if (KeyHeld(KeyRotateDown)) {
         s.WantedPitch += DegToRad(5);
         wrapDown();
     }
-    if (KeyHeld(gw.KeyRotateUp)) {
+    if (KeyHeld(KeyRotateUp)) {
         s.WantedPitch -= DegToRad(5);
         wrapUp();
     }
     if (s.Landed != 0) return;
-    if (KeyHeld(gw.KeyRotateAnticlockwise)) s.WantedYaw -= DegToRad(2.5);
-    if (KeyHeld(gw.KeyRotateClockwise)) s.WantedYaw += DegToRad(2.5);
+    if (KeyHeld(KeyRotateAnticlockwise)) s.WantedYaw -= DegToRad(2.5);
+    if (KeyHeld(KeyRotateClockwise)) s.WantedYaw += DegToRad(2.5);
     if (InputState.DeltaY != 0) {
         s.WantedPitch -= InputState.DeltaY / 40.0;
         wrapUp();
@@ -190,7 +189,7 @@ void Rotate() {
 void TransportBeam(i32 w) {
     TShip& s = Craft();
     s.TransportBeam = 0;
-    const bool works = KeyHeld(GameWindow.KeyTransport) && s.Landed == 0 && Intact(s) &&
+    const bool works = KeyHeld(KeyTransport) && s.Landed == 0 && Intact(s) &&
                        s.Speed <= GameSetup.PhysicsFactor && LevelEnough(s) &&
                        s.Y - GetGroundHeight(s.Planet, Trunc(s.X), Trunc(s.Z)) < 50 &&
                        Calls().FindTransportableAlien(s.Planet, s.CellX, s.CellZ, false);
@@ -211,7 +210,7 @@ void TransportBeam(i32 w) {
 }
 
 void LaunchKey() {
-    const bool down = KeyHeld(GameWindow.KeyLaunchMissile);
+    const bool down = KeyHeld(KeyLaunchMissile);
     if (down && !LaunchKeySeenDown) Calls().LaunchDefenceMissile(CurrentPlanet, MissileLock.Target);
     LaunchKeySeenDown = down;
 }
@@ -305,7 +304,7 @@ void GroundContact() {
 
 void Thrust() {
     const TShip& s = Craft();
-    if (!Intact(s) || !(KeyHeld(GameWindow.KeyThrust) || InputState.RightDown != 0) || !NoWindow()) return;
+    if (!Intact(s) || !(KeyHeld(KeyThrust) || InputState.RightDown != 0) || !NoWindow()) return;
     TGameSetup& gs = GameSetup;
     if (gs.AntimatterDrive != 0 || gs.Fuel > 0) ApplyThrust(PlayerShip);
     if (gs.AntimatterDrive == 0) gs.Fuel = std::max(0.0, gs.Fuel - gs.FuelUse);
@@ -315,7 +314,7 @@ void Fire() {
     TGameSetup& gs = GameSetup;
     if (gs.ReloadTicks > 0) --gs.ReloadTicks;
     const TShip& s = Craft();
-    if (gs.ReloadTicks > 0 || !(KeyHeld(GameWindow.KeyFire) || InputState.LeftDown != 0) || !NoWindow() ||
+    if (gs.ReloadTicks > 0 || !(KeyHeld(KeyFire) || InputState.LeftDown != 0) || !NoWindow() ||
         s.Downed != 0 || s.Landed != 0 || s.Destroyed != 0)
         return;
     // Only a damaged save holds another weapon: it fires the standard one.
@@ -356,7 +355,7 @@ void PlanetViewFrame() {
     Calls().TurnRadarDishes(CurrentPlanet);
     if (Intact(Craft())) DrawWarningIcons(w, h);
     Calls().CopyPlanetMapToRadar(CurrentPlanet);
-    const bool info = KeyHeld(GameWindow.KeyInfo);
+    const bool info = KeyHeld(KeyInfo);
     if (Settings.DrawRadar != 0 || info)
         DrawRadarDisplay(CurrentPlanet, 20, 20, w < 1024 ? 160 : (w < 1280 ? 200 : 220));
     if (Settings.ShowInfo != 0 || info) {

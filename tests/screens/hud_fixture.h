@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "files/settings.h"
 #include "gui/fonts.h"
 #include "gui/picture_collection.h"
 #include "gui/pictures.h"
+#include "gui/settings_record.h"
 #include "platform/draw2d.h"
 #include "shell/game_window.h"
 #include "world/test_world.h"

@@ -3,11 +3,12 @@
 #include <map>
 #include <string>
 
-#include "screens/game_setup.h"
 #include "screens/hud_fixture.h"
 #include "screens/info_panels.h"
 #include "simulation/contamination.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
+#include "world/main_state.h"
 
 using namespace kv;
 
@@ -57,7 +58,7 @@ TEST_F(InfoPanels, StatusLineFollowsContaminationThenAliensThenCrafts) {
     for (const Case& c : cases) {
         draws.clear();
         Stats(1, c.contamination, c.aliens, c.crafts);
-        GameWindow.Blink = c.blink;
+        Blink = c.blink;
         DrawPlanetInfoPanel(1);
         EXPECT_EQ(Line(19), c.status)
             << c.contamination << "% " << c.aliens << " aliens " << c.crafts << " crafts blink " << c.blink;
@@ -72,7 +73,7 @@ TEST_F(InfoPanels, PlanetPanelBodies) {
     PanelPlanetStats.BuildingsDestroyed = 4;
     PanelPlanetStats.TreesIntact = 250;
     PanelPlanetStats.TreesDestroyed = 0;
-    GameWindow.Blink = 20;
+    Blink = 20;
     DrawPlanetInfoPanel(1);
     EXPECT_EQ(Line(0), "BRONN");
     EXPECT_EQ(Line(1), "------"); // five letters of 8 px are 40 px; six dashes are the first run wider

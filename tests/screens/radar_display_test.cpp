@@ -3,10 +3,11 @@
 #include <cmath>
 #include <vector>
 
-#include "screens/game_setup.h"
 #include "screens/hud_fixture.h"
 #include "screens/radar_display.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
+#include "world/main_state.h"
 
 using namespace kv;
 
@@ -100,7 +101,7 @@ TEST_F(Radar, DrawOrderAndBlinkPictures) {
     for (const Phase& ph : {Phase{0, 144, 150, 140, 141}, Phase{15, 144, 150, 140, 141},
                             Phase{16, 145, 145, 102, 139}, Phase{32, 145, 145, 102, 139}}) {
         draws.clear();
-        GameWindow.Blink = ph.blink;
+        Blink = ph.blink;
         DrawRadarDisplay(0, 20, 20, 200); // s = 2, ts = 2
         const auto R = [](i32 image, i32 l, i32 t, i32 r, i32 b, TDrawPath path = TDrawPath::Plain,
                           i32 angle = 0) {
@@ -140,8 +141,8 @@ TEST_F(Radar, TrainingShowsTheObjectiveInsteadOfTheAliens) {
     for (const Case& c : cases) {
         for (i32 blink : {0, 16}) {
             draws.clear();
-            GameWindow.TrainingStep = c.step;
-            GameWindow.Blink = blink;
+            TrainingStep = c.step;
+            Blink = blink;
             DrawRadarDisplay(0, 20, 20, 200);
             const i32 px = 20 + static_cast<i32>(c.x / 20 * 0.8), py = 220 - static_cast<i32>(c.z / 20 * 0.8);
             const i32 pic = blink < 16 ? 176 : 177;
@@ -152,7 +153,7 @@ TEST_F(Radar, TrainingShowsTheObjectiveInsteadOfTheAliens) {
         }
     }
     draws.clear();
-    GameWindow.TrainingStep = 7;
+    TrainingStep = 7;
     DrawRadarDisplay(0, 20, 20, 200);
     EXPECT_TRUE(Of(176).empty() && Of(177).empty());
 }

@@ -5,18 +5,19 @@
 #include <vector>
 
 #include "core/random.h"
-#include "files/settings.h"
 #include "gui/gui_objects.h"
-#include "screens/game_setup.h"
+#include "gui/input_state.h"
+#include "gui/settings_record.h"
 #include "screens/hud_fixture.h"
 #include "screens/mission_info.h"
 #include "shell/frames.h"
 #include "shell/game_calls.h"
 #include "shell/game_window.h"
-#include "shell/input_state.h"
 #include "simulation/contamination.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
 #include "world/ground_height.h"
+#include "world/main_state.h"
 #include "world/particle_records.h"
 #include "world/ship_locators.h"
 #include "world/test_world.h"
@@ -38,7 +39,7 @@ class FrameCalls final : public TGameCalls {
     void CopyPlanetMapToRadar(int32_t) override { log.push_back("CopyPlanetMapToRadar"); }
     void LeaveToSpaceMap() override {
         log.push_back("LeaveToSpaceMap");
-        GameWindow.GameState = 3;
+        GameState = 3;
     }
     bool SelectPlayerCraft(int32_t) override {
         log.push_back("SelectPlayerCraft");
@@ -101,8 +102,8 @@ class PlanetViewFrameTest : public ::testing::Test, public kvtest::HudFixture {
                 w.BaseStructure(x, z);
         GameWindow.Calls = &calls;
         GameWindow.SetDefaultKeyBindings();
-        GameWindow.GameState = 2;
-        GameWindow.Blink = 0;
+        GameState = 2;
+        Blink = 0;
         CurrentPlanet = 0;
         InitKeyTable();
         InitInputState();
@@ -164,7 +165,6 @@ class PlanetViewFrameTest : public ::testing::Test, public kvtest::HudFixture {
 // Take off from the base, fly out about 400 units, turn, fly back and land on the base: an
 // autopilot that presses only the player's keys, one frame per tick.
 TEST_F(PlanetViewFrameTest, TakeOffFlyOutAndBackThenLandAndRefuel) {
-    const TGameWindow& gw = GameWindow;
     const f64 z0 = Craft().Z, cruise = kBaseHeight + 40;
     enum Phase {
         Climb,
@@ -236,10 +236,10 @@ TEST_F(PlanetViewFrameTest, TakeOffFlyOutAndBackThenLandAndRefuel) {
         case Rest:
             break;
         }
-        Hold(gw.KeyThrust, thrust);
-        Hold(gw.KeyRotateDown, down);
-        Hold(gw.KeyRotateUp, up);
-        Hold(gw.KeyRotateClockwise, clockwise);
+        Hold(KeyThrust, thrust);
+        Hold(KeyRotateDown, down);
+        Hold(KeyRotateUp, up);
+        Hold(KeyRotateClockwise, clockwise);
         Tick();
         ++phaseTicks;
         ASSERT_EQ(Craft().Downed, 0) << "phase " << phase << " tick " << tick;
@@ -340,7 +340,7 @@ TEST_F(PlanetViewFrameTest, FuelFillsWhileLandedAndBurnsWithThrust) {
     Craft().Landed = 0;
     Craft().Y = 200;
     Craft().VelY = 0;
-    Hold(GameWindow.KeyThrust, true);
+    Hold(KeyThrust, true);
     Tick();
     EXPECT_EQ(gs.Fuel, 0);
     EXPECT_DOUBLE_EQ(Craft().VelY, -0.2);
@@ -355,7 +355,7 @@ TEST_F(PlanetViewFrameTest, FuelFillsWhileLandedAndBurnsWithThrust) {
     EXPECT_EQ(gs.Fuel, 0);
     EXPECT_DOUBLE_EQ(Craft().VelY, -0.2 - 0.2 + 1 - 0.2 + 1);
     // The right mouse button thrusts as the key does.
-    Hold(GameWindow.KeyThrust, false);
+    Hold(KeyThrust, false);
     InputState.RightDown = 1;
     const f64 before = Craft().VelY;
     Tick();
@@ -371,12 +371,11 @@ TEST_F(PlanetViewFrameTest, PitchWrapsAndYawNeedsTheCraftInTheAir) {
         i32 key;
         f64 wanted, pitchShift;
     };
-    const TGameWindow& gw = GameWindow;
     const Case cases[] = {
-        {1.55, gw.KeyRotateDown, 1.55 + DegToRad(5) - 2 * M_PI, -2 * M_PI},
-        {1.45, gw.KeyRotateDown, 1.45 + DegToRad(5), 0},
-        {-4.68, gw.KeyRotateUp, -4.68 - DegToRad(5) + 2 * M_PI, 2 * M_PI},
-        {-4.6, gw.KeyRotateUp, -4.6 - DegToRad(5), 0},
+        {1.55, KeyRotateDown, 1.55 + DegToRad(5) - 2 * M_PI, -2 * M_PI},
+        {1.45, KeyRotateDown, 1.45 + DegToRad(5), 0},
+        {-4.68, KeyRotateUp, -4.68 - DegToRad(5) + 2 * M_PI, 2 * M_PI},
+        {-4.6, KeyRotateUp, -4.6 - DegToRad(5), 0},
     };
     for (const Case& c : cases) {
         s.WantedPitch = c.pitch;
@@ -397,7 +396,7 @@ TEST_F(PlanetViewFrameTest, PitchWrapsAndYawNeedsTheCraftInTheAir) {
     Tick();
     EXPECT_DOUBLE_EQ(s.WantedPitch, -M_PI / 2 - 1);
     EXPECT_DOUBLE_EQ(s.WantedYaw, -0.5);
-    Hold(gw.KeyRotateClockwise, true);
+    Hold(KeyRotateClockwise, true);
     Tick();
     EXPECT_DOUBLE_EQ(s.WantedYaw, -0.5 + DegToRad(2.5));
 
@@ -407,7 +406,7 @@ TEST_F(PlanetViewFrameTest, PitchWrapsAndYawNeedsTheCraftInTheAir) {
     ASSERT_EQ(s.Landed, 1);
     const f64 yaw = s.WantedYaw;
     InputState.DeltaX = 30;
-    Hold(gw.KeyRotateAnticlockwise, true);
+    Hold(KeyRotateAnticlockwise, true);
     Tick();
     EXPECT_EQ(s.WantedYaw, yaw);
 }
@@ -424,9 +423,9 @@ TEST_F(PlanetViewFrameTest, AWindowFreezesTheCraftButNotTheDrawing) {
     s.VelY = 3;
     UpdateShipDerivedValues(PlayerShip);
     OpenWindow("MISSIONINFO");
-    Hold(GameWindow.KeyThrust, true);
-    Hold(GameWindow.KeyRotateDown, true);
-    Hold(GameWindow.KeyFire, true);
+    Hold(KeyThrust, true);
+    Hold(KeyRotateDown, true);
+    Hold(KeyFire, true);
     GameSetup.ReloadTicks = 3;
     const TShip before = s;
     draws.clear();
@@ -452,8 +451,8 @@ TEST_F(PlanetViewFrameTest, AfterVictoryTheCraftThrustsAndFallsButDoesNotTurn) {
     s.VelY = 0;
     s.Y = 200;
     UpdateShipDerivedValues(PlayerShip);
-    Hold(GameWindow.KeyThrust, true);
-    Hold(GameWindow.KeyRotateDown, true);
+    Hold(KeyThrust, true);
+    Hold(KeyRotateDown, true);
     InputState.DeltaX = 40;
     Tick();
     EXPECT_DOUBLE_EQ(s.WantedPitch, -M_PI / 2);
@@ -465,7 +464,7 @@ TEST_F(PlanetViewFrameTest, HeadUpLayoutByWidth) {
     Settings.DrawRadar = 0;
     Settings.ShowInfo = 0;
     // The info key shows both while it is held.
-    Hold(GameWindow.KeyInfo, true);
+    Hold(KeyInfo, true);
     struct Case {
         i32 w, h, radar, step, font;
     };
@@ -480,7 +479,7 @@ TEST_F(PlanetViewFrameTest, HeadUpLayoutByWidth) {
         EXPECT_EQ(TextAt(c.font, 20, c.h - 20 - 2 * c.step).substr(0, 9), "ENERGY : ") << c.w;
         EXPECT_EQ(TextAt(c.font, 20, c.h - 20 - c.step), "FUEL : 100 %") << c.w;
     }
-    Hold(GameWindow.KeyInfo, false);
+    Hold(KeyInfo, false);
     draws.clear();
     Tick();
     EXPECT_TRUE(draws.empty());
@@ -511,7 +510,7 @@ TEST_F(PlanetViewFrameTest, WarningIcons) {
     for (const Case& c : cases) {
         calls.log.clear();
         GameSetup.Fuel = c.fuel;
-        GameWindow.Blink = c.blink;
+        Blink = c.blink;
         s.X = c.x;
         s.Z = c.x;
         s.Y = c.y;
@@ -553,7 +552,7 @@ TEST_F(PlanetViewFrameTest, WeaponCadenceOverThirtyHeldTicks) {
         s.X = s.Z = 300;
         s.Y = 400;
         UpdateShipDerivedValues(PlayerShip);
-        Hold(GameWindow.KeyFire, true);
+        Hold(KeyFire, true);
         std::vector<int> fired;
         for (int tick = 1; tick <= 30; ++tick) {
             const std::size_t before = Particles.size();
@@ -568,7 +567,7 @@ TEST_F(PlanetViewFrameTest, WeaponCadenceOverThirtyHeldTicks) {
         EXPECT_EQ(fired, c.firingTicks) << "weapon " << c.weapon;
     }
     // The left button fires too; a landed craft does not.
-    Hold(GameWindow.KeyFire, false);
+    Hold(KeyFire, false);
     GameSetup.Weapon = 0;
     GameSetup.ReloadTicks = 0;
     InputState.LeftDown = 1;
@@ -591,7 +590,7 @@ TEST_F(PlanetViewFrameTest, ShotsLeaveAlongTheNoseWithTheCraftsVelocity) {
     s.Y = 400;
     s.WantedYaw = M_PI / 2;
     UpdateShipDerivedValues(PlayerShip);
-    Hold(GameWindow.KeyFire, true);
+    Hold(KeyFire, true);
 
     // Level, standard weapon: 25 along +X, with the velocity of the craft as it fires (after this
     // frame's gravity and drag).
@@ -653,16 +652,16 @@ TEST_F(PlanetViewFrameTest, TransportNeedsTheBeamHeldForTicksPlusOne) {
         s.WantedPitch = -M_PI / 2;
         UpdateShipDerivedValues(PlayerShip);
     };
-    Hold(GameWindow.KeyTransport, true);
+    Hold(KeyTransport, true);
     int aboardAt = 0;
     for (int tick = 1; tick <= 600 && aboardAt == 0; ++tick) {
         hover();
-        if (tick == 100) Hold(GameWindow.KeyTransport, false); // one tick off starts again
+        if (tick == 100) Hold(KeyTransport, false); // one tick off starts again
         Tick();
         if (tick == 100) {
             EXPECT_EQ(s.TransportProgress, 0);
             EXPECT_EQ(s.TransportBeam, 0);
-            Hold(GameWindow.KeyTransport, true);
+            Hold(KeyTransport, true);
         } else if (AliensOnBoard == 0) {
             EXPECT_EQ(s.TransportBeam, 1);
             EXPECT_EQ(s.TransportProgress, tick < 100 ? tick : tick - 100);
@@ -781,7 +780,7 @@ TEST_F(PlanetViewFrameTest, MeetingTheRequirementReplacesTheMissionInfoOnce) {
 }
 
 TEST_F(PlanetViewFrameTest, LaunchKeyLaunchesOncePerPressAlsoUnderAWindow) {
-    const i32 key = GameWindow.KeyLaunchMissile;
+    const i32 key = KeyLaunchMissile;
     MissileLock.Target = 7;
     Craft().Landed = 0;
     Craft().Y = 300;
@@ -810,7 +809,7 @@ TEST_F(PlanetViewFrameTest, LaunchKeyLaunchesOncePerPressAlsoUnderAWindow) {
 }
 
 TEST_F(PlanetViewFrameTest, OptionsKey) {
-    const i32 key = GameWindow.KeyOptions;
+    const i32 key = KeyOptions;
     TShip& s = Craft();
     s.Landed = 0;
     s.Y = 300;
@@ -853,10 +852,10 @@ TEST_F(PlanetViewFrameTest, ContextButtonsOfALandedOrLostCraft) {
     // Landed on the base: the space-map button.
     click(w - 75, h - 75);
     EXPECT_EQ(calls.Count("LeaveToSpaceMap"), 1);
-    EXPECT_EQ(GameWindow.SpaceMapSelectionActive, 1);
-    EXPECT_EQ(GameWindow.BackButtonArmed, 0);
+    EXPECT_EQ(SpaceMapSelectionActive, 1);
+    EXPECT_EQ(BackButtonArmed, 0);
     // The edges are outside.
-    GameWindow.GameState = 2;
+    GameState = 2;
     click(w - 120, h - 75);
     click(w - 30, h - 75);
     EXPECT_EQ(calls.Count("LeaveToSpaceMap"), 1);
@@ -865,10 +864,10 @@ TEST_F(PlanetViewFrameTest, ContextButtonsOfALandedOrLostCraft) {
     InputState.MouseY = h - 75;
     InputState.LeftDown = 1;
     Tick();
-    EXPECT_EQ(GameWindow.BackButtonArmed, 1);
+    EXPECT_EQ(BackButtonArmed, 1);
     InputState.MouseX = w - 10;
     Tick();
-    EXPECT_EQ(GameWindow.BackButtonArmed, 0);
+    EXPECT_EQ(BackButtonArmed, 0);
     EXPECT_EQ(InputState.LeftDown, 0);
     Tick();
     EXPECT_EQ(calls.Count("LeaveToSpaceMap"), 1);
@@ -895,8 +894,8 @@ TEST_F(PlanetViewFrameTest, ContextButtonsOfALandedOrLostCraft) {
     calls.statsCrafts = 0;
     click(w - 175, h - 75);
     EXPECT_EQ(calls.Count("SelectPlayerCraft"), 1);
-    EXPECT_EQ(GameWindow.CraftButtonArmed, 1);
-    GameWindow.CraftButtonArmed = 0;
+    EXPECT_EQ(CraftButtonArmed, 1);
+    CraftButtonArmed = 0;
     // A craft to take: it becomes the player's with a full tank.
     const i32 other = PlaceCraft(140, kBaseHeight, 140);
     PlayerShip = current;
@@ -915,7 +914,7 @@ TEST_F(PlanetViewFrameTest, ContextButtonsOfALandedOrLostCraft) {
         GameEndState.Defeat = blocked == 2;
         if (blocked == 3) OpenWindow("MISSIONINFO");
         click(w - 75, h - 75);
-        EXPECT_EQ(GameWindow.BackButtonArmed, 0) << blocked;
+        EXPECT_EQ(BackButtonArmed, 0) << blocked;
     }
     EXPECT_EQ(calls.Count("LeaveToSpaceMap"), 0);
 }
@@ -923,7 +922,7 @@ TEST_F(PlanetViewFrameTest, ContextButtonsOfALandedOrLostCraft) {
 TEST_F(PlanetViewFrameTest, NoCraftToFlyLeavesForTheSpaceMap) {
     for (i32 bad : {-1, 99}) {
         calls.log.clear();
-        GameWindow.GameState = 2;
+        GameState = 2;
         PlayerShip = bad;
         Tick();
         EXPECT_EQ(calls.log, std::vector<std::string>{"LeaveToSpaceMap"}) << bad;
