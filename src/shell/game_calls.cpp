@@ -208,7 +208,9 @@ bool TGameCalls::TransportAlienToShip() {
     return kv::TransportAlienToShip();
 }
 std::string TGameCalls::GetResearchText(int32_t index) {
-    return kv::GetResearchText(index);
+    std::string text;
+    kv::GetResearchText(index, text);
+    return text;
 }
 void TGameCalls::AddMissionInfo(const std::vector<std::string>& texts, bool openWindow, bool clearNewMarks) {
     kv::AddMissionInfo(texts, openWindow, clearNewMarks);
