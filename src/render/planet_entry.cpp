@@ -92,8 +92,4 @@ void LeaveToSpaceMap() {
     GameState = kGameStateSpaceMap;
 }
 
-bool SelectPlayerCraft(int32_t) {
-    return false;
-}
-
 } // namespace kv
