@@ -12,8 +12,6 @@ void ClearMissionInfo() {
         row = ShortString();
 }
 
-void AddMissionInfo(const std::vector<std::string>&, bool, bool) {}
-
 void AddMissionBriefing() {}
 void AddMissionInfo(const std::vector<std::string>&, bool, bool) {}
 void AddAlienWorldObjective() {}

@@ -29,9 +29,6 @@ extern TMissionInfo MissionInfo;
 
 // Empties the store: no new info, scrolled to the top, every row empty. The new-row marks stay.
 void ClearMissionInfo();
-// Appends paragraphs (each cut to 255 characters) as new rows and scrolls the window to them.
-// Filled by the mission-info issue.
-void AddMissionInfo(const std::vector<std::string>& texts, bool openWindow, bool clearNewMarks);
 // Replaces the store's contents with the briefing of the rules in GameSetup. Filled by the
 // mission-info issue.
 void AddMissionBriefing();
