@@ -105,7 +105,9 @@ void BM_PlanetViewScene(benchmark::State& state) {
     EnterNewGame();
     const kv::TPlanet& planet = kv::PlanetAt(kv::CurrentPlanet);
     for (auto _ : state) {
-        plat::Display::Get().Clear(planet.SkyR, planet.SkyG, planet.SkyB);
+        const double f = kv::FogFactor;
+        plat::Display::Get().Clear(kv::Trunc(planet.SkyR * f), kv::Trunc(planet.SkyG * f),
+                                   kv::Trunc(planet.SkyB * f));
         plat::Device().SetTransform(plat::TransformType::View, kv::ViewMatrix);
         kv::DrawPlanetView();
         kv::GameWindow.DXDisplay->Flip();
