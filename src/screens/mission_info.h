@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/short_string.h"
@@ -29,16 +30,21 @@ extern TMissionInfo MissionInfo;
 
 // Empties the store: no new info, scrolled to the top, every row empty. The new-row marks stay.
 void ClearMissionInfo();
-// Replaces the store's contents with the briefing of the rules in GameSetup. Filled by the
-// mission-info issue.
-void AddMissionBriefing();
-// Appends paragraphs; filled by the mission-info issue.
+// Word-wraps text into rows from row on, at most width pixels of font 0 each: "<br>" gives an
+// empty row, a picture tag a row of its own followed by empty rows for the picture's height.
+// RowCount becomes the row after the last one written, 500 at most.
+void WrapMissionInfoText(int32_t row, std::string_view text, int32_t width);
+// Appends paragraphs (each cut to 255 characters) as new rows and scrolls the window to them.
 void AddMissionInfo(const std::vector<std::string>& texts, bool openWindow, bool clearNewMarks);
-// Replaces the store's contents with the alien-world objective; filled by the mission-info issue.
+// The picture number of a "<img id=N>" tag in text, -1 when there is none.
+int32_t ParseImageId(std::string_view text);
+// Replaces the store's contents with the briefing of the rules in GameSetup.
+void AddMissionBriefing();
+// Replaces the store's contents with the alien-world objective.
 void AddAlienWorldObjective();
 
-// Draws the picture rows of the open MISSION INFO window; PrevTopRow is the scroll position as it
-// was before this tick's GUI pass. Filled by the mission-info issue.
+// Fills the row labels of the open MISSION INFO window and draws its pictures; prevTopRow is the
+// scroll position as it was before this tick's GUI pass, which placed the labels on screen.
 void DrawMissionInfoRows(int32_t prevTopRow);
 
 } // namespace kv

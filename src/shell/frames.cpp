@@ -2,7 +2,6 @@
 
 namespace kv {
 
-void MainMenuFrame() {}
 void SpaceMapFrame() {}
 
 } // namespace kv

@@ -24,6 +24,7 @@
 #include "screens/mission_info.h"
 #include "screens/new_game_window.h"
 #include "shell/frames.h"
+#include "shell/new_game.h"
 #include "simulation/alien_city.h"
 #include "simulation/alien_transport.h"
 #include "simulation/contamination.h"
@@ -112,6 +113,9 @@ void TGameCalls::DetectTextRenderMode() {
 }
 void TGameCalls::UpdateReleaseCheck() {
     kv::UpdateReleaseCheck();
+}
+void TGameCalls::StartNewGame(bool showProgress) {
+    kv::StartNewGame(showProgress);
 }
 
 void TGameCalls::UpdateCamera(bool snap) {

@@ -45,6 +45,7 @@ class TGameCalls {
     virtual void AssignFunctionKey(int32_t slot, int32_t key);
     virtual void DetectTextRenderMode();
     virtual void UpdateReleaseCheck();
+    virtual void StartNewGame(bool showProgress);
 
     // 3D and planet maps.
     virtual void UpdateCamera(bool snap);

@@ -2,6 +2,8 @@
 
 namespace kv {
 
+void SetTrainingGameSetup() {}
+void SetupTrainingWorld() {}
 void UpdateTrainingObjectives() {}
 
 } // namespace kv

@@ -123,12 +123,11 @@ TEST_F(NewGame, EndsInTheSpaceMapWithEveryShipListedOnce) {
     const f64 wanted[6] = {1200, 2400, 0, 1200, 0, 1200};
     EXPECT_EQ(std::memcmp(&SpaceMapCamera, wanted, sizeof wanted), 0);
     EXPECT_EQ(std::memcmp(&SpaceMapCamera.EyeX, oldCamera + 6, 6 * sizeof(f64)), 0);
-    // The mission info is emptied; the new-row marks stay.
-    EXPECT_EQ(MissionInfo.NewInfo, 0);
+    // The mission info holds the briefing alone, from the top, marked new.
+    EXPECT_EQ(MissionInfo.NewInfo, 1);
     EXPECT_EQ(MissionInfo.ScrollPos, 0);
-    EXPECT_EQ(MissionInfo.RowCount, 0);
-    EXPECT_EQ(MissionInfo.Rows[0].len, 0);
-    EXPECT_EQ(MissionInfo.Rows[0].ch[0], 0);
+    EXPECT_GT(MissionInfo.RowCount, 2);
+    EXPECT_EQ(MissionInfo.Rows[0], "Mission briefing:");
     EXPECT_EQ(MissionInfo.Rows[500].len, 0);
     EXPECT_EQ(MissionInfo.RowNew[0], 1);
     // The space map's stars, the map queues and the ship pass's planet flags start over.
