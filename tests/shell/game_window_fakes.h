@@ -191,6 +191,7 @@ class RecordingCalls final : public kv::TGameCalls {
     }
     void DetectTextRenderMode() override { Note("DetectTextRenderMode"); }
     void UpdateReleaseCheck() override { Note("UpdateReleaseCheck"); }
+    void StartNewGame(bool showProgress) override { Note(Fmt("StartNewGame(%ld)", showProgress)); }
     void UpdateCamera(bool snap) override { Note(Fmt("UpdateCamera(%ld)", snap)); }
     void SetPlanetFog(int32_t planet, double f) override {
         kv::FogFactor = f;
