@@ -166,7 +166,9 @@ void ShowQueryWindow(const std::string& title, const std::string& text, const st
         rest.erase(0, line.size());
         ++row;
     } while (!rest.empty());
-    if (!caption1.empty()) AddButton(ShortString("QUERYBUTTON1_" + title + "_" + caption1).View(), kWindow, 280, 100, caption1, 90);
+    if (!caption1.empty())
+        AddButton(ShortString("QUERYBUTTON1_" + title + "_" + caption1).View(), kWindow, 280, 100, caption1,
+                  90);
     AddButton(ShortString("QUERYBUTTON2_" + title + "_" + caption2).View(), kWindow, 380, 100, caption2, 90);
 }
 
@@ -180,17 +182,19 @@ void HandleGUIEvents() {
         const uint8_t nvidia = GetGUIChecked("NVIDIAMODE") ? 1 : 0;
         if (nvidia != SettingsAtOpen.NVidiaMode && gw.VideoWarningShown == 0) {
             gw.VideoWarningShown = 1;
-            ShowQueryWindow("VIDEO WARNING",
-                            "CHANGING THIS OPTION MAY CAUSE GRAPHIC ERRORS. IF YOU CAN'T READ TEXTS AFTER APPLY, "
-                            "PLEASE RESTART APPLICATION IN RECOVERY MODE (SHIFT KEY DOWN DURING STARTUP).",
-                            "", "OK");
+            ShowQueryWindow(
+                "VIDEO WARNING",
+                "CHANGING THIS OPTION MAY CAUSE GRAPHIC ERRORS. IF YOU CAN'T READ TEXTS AFTER APPLY, "
+                "PLEASE RESTART APPLICATION IN RECOVERY MODE (SHIFT KEY DOWN DURING STARTUP).",
+                "", "OK");
         }
     }
 
     if (Take("UPDATEGAME")) {
-        ShowQueryWindow("EXIT WARNING",
-                        "THIS APPLICATION WILL NOW CLOSE AND YOU WILL BE FORWARDED TO DOWNLOAD SITE, CONTINUE ?",
-                        "YES", "NO");
+        ShowQueryWindow(
+            "EXIT WARNING",
+            "THIS APPLICATION WILL NOW CLOSE AND YOU WILL BE FORWARDED TO DOWNLOAD SITE, CONTINUE ?", "YES",
+            "NO");
     } else if (Take("QUERYBUTTON1_EXIT WARNING_YES")) {
         Quit();
         OpenDownloadPage();
@@ -206,10 +210,11 @@ void HandleGUIEvents() {
         ReleaseCheckFrame = 0;
     } else if (Mailbox() == "NEWGAMESETTINGSOK" && IsPartialGameSelected()) {
         Mailbox() = "";
-        ShowQueryWindow("LEVEL WARNING",
-                        "SELECTED LEVEL DOES NOT CONTAIN FULL GAME, SELECT AT LEAST NORMAL LEVEL TO PLAY FULL GAME, "
-                        "OR CHANGE ALIEN WORLD SETTING TO HARD. DO YOU WANT TO CONTINUE AND START NEW GAME ?",
-                        "YES", "NO");
+        ShowQueryWindow(
+            "LEVEL WARNING",
+            "SELECTED LEVEL DOES NOT CONTAIN FULL GAME, SELECT AT LEAST NORMAL LEVEL TO PLAY FULL GAME, "
+            "OR CHANGE ALIEN WORLD SETTING TO HARD. DO YOU WANT TO CONTINUE AND START NEW GAME ?",
+            "YES", "NO");
     } else if (Take("NEWGAMESETTINGSOK") || Take("QUERYBUTTON1_LEVEL WARNING_YES")) {
         StartChosenGame();
     } else if (Take("QUERYBUTTON2_LEVEL WARNING_NO")) {
@@ -259,11 +264,12 @@ void HandleGUIEvents() {
         ShowFileSelector("LOAD OLD GAME", "LOAD");
     } else if (Take("FILE_LOAD")) {
         if (!LoadGame(SelectedSlot))
-            ShowQueryWindow("LOAD ERROR",
-                            "THIS SAVE GAME FILE FORMAT IS NO LONGER SUPPORTED IN THIS VERSION OF THE GAME. CHECK "
-                            "QUILLON WEBSITE FOR SAVE FILE REPAIR AND CONVERSION TOOL, SORRY FOR INCONVENIENCE "
-                            "CAUSED.",
-                            "", "OK");
+            ShowQueryWindow(
+                "LOAD ERROR",
+                "THIS SAVE GAME FILE FORMAT IS NO LONGER SUPPORTED IN THIS VERSION OF THE GAME. CHECK "
+                "QUILLON WEBSITE FOR SAVE FILE REPAIR AND CONVERSION TOOL, SORRY FOR INCONVENIENCE "
+                "CAUSED.",
+                "", "OK");
     } else if (Take("FILE_SAVE")) {
         CloseGUIWindow("FILESELECTOR");
         if (SelectedSlot >= 0 && SelectedSlot < 10 && SaveSlots[SelectedSlot].Used != 0)
@@ -289,7 +295,8 @@ void HandleGUIEvents() {
         CloseGUIWindow("KEYBOARDCONFIG");
     } else if (Mailbox() == "MAINMENU" && GameInProgress()) {
         Mailbox() = "";
-        ShowQueryWindow("RETURN TO MAIN MENU?", "RETURN TO MAIN MENU ? UNSAVED GAME WILL BE LOST", "YES", "NO");
+        ShowQueryWindow("RETURN TO MAIN MENU?", "RETURN TO MAIN MENU ? UNSAVED GAME WILL BE LOST", "YES",
+                        "NO");
     } else if (Take("MAINMENU") || Take("QUERYBUTTON1_RETURN TO MAIN MENU?_YES")) {
         BackToMainMenu();
     } else if (Take("QUERYBUTTON2_RETURN TO MAIN MENU?_NO")) {

@@ -34,9 +34,14 @@ struct TResolution {
     int32_t Width, Height;
 };
 constexpr TResolution kResolutions[] = {
-    {"640 X 480", 640, 480},           {"720 X 480 (16:10)", 720, 480},   {"800 X 600", 800, 600},
-    {"1024 X 768", 1024, 768},         {"1280 X 768 (16:10)", 1280, 768}, {"1280 X 1024", 1280, 1024},
-    {"1680 X 1050 (16:10)", 1680, 1050}, {"1600 X 1200", 1600, 1200},
+    {"640 X 480", 640, 480},
+    {"720 X 480 (16:10)", 720, 480},
+    {"800 X 600", 800, 600},
+    {"1024 X 768", 1024, 768},
+    {"1280 X 768 (16:10)", 1280, 768},
+    {"1280 X 1024", 1280, 1024},
+    {"1680 X 1050 (16:10)", 1680, 1050},
+    {"1600 X 1200", 1600, 1200},
 };
 
 // The settings window's check boxes and the settings byte each stands for.
@@ -44,7 +49,7 @@ struct TSettingsCheck {
     const char* Name;
     int32_t X, Y;
     const char* Caption;
-    uint8_t TSettings::* Field;
+    uint8_t TSettings::*Field;
 };
 constexpr TSettingsCheck kChecks[] = {
     {"RESFULLSCREEN", 20, 90, "Fullscreen", &TSettings::FullScreen},
@@ -67,17 +72,28 @@ struct TSettingsCombo {
     const char* Label;
     const char* Name;
     int32_t Y;
-    int32_t TSettings::* Field;
+    int32_t TSettings::*Field;
     std::vector<std::string> Items;
 };
 const std::vector<TSettingsCombo>& DetailCombos() {
     static const std::vector<TSettingsCombo> combos = {
         {"3d Model details:", "TERRAINLEVEL", 40, &TSettings::TerrainLevel, {"LOW", "MEDIUM", "HIGH"}},
         {"Texture detail level:", "TEXTURELEVEL", 90, &TSettings::TextureLevel, {"LOW", "MEDIUM", "HIGH"}},
-        {"Particle detail level:", "PARTICLELEVEL", 140, &TSettings::ParticleLevel, {"LOW", "MEDIUM", "HIGH", "ALL"}},
-        {"Shadow Draw distance:", "SHADOWDISTANCE", 190, &TSettings::ShadowDistance,
+        {"Particle detail level:",
+         "PARTICLELEVEL",
+         140,
+         &TSettings::ParticleLevel,
+         {"LOW", "MEDIUM", "HIGH", "ALL"}},
+        {"Shadow Draw distance:",
+         "SHADOWDISTANCE",
+         190,
+         &TSettings::ShadowDistance,
          {"CLOSE RANGE", "NORMAL RANGE", "FULL RANGE"}},
-        {"Shield level:", "SHIELDLEVEL", 240, &TSettings::ShieldLevel, {"NONE", "HIGHLIGHT ONLY", "TRANSLUCENT SHIELDS"}},
+        {"Shield level:",
+         "SHIELDLEVEL",
+         240,
+         &TSettings::ShieldLevel,
+         {"NONE", "HIGHLIGHT ONLY", "TRANSLUCENT SHIELDS"}},
     };
     return combos;
 }
@@ -123,8 +139,12 @@ void ShowMainMenu() {
     const int32_t w = W(), h = H();
     const int32_t x = w / 2 - 130, y0 = h / 2 + h / 4 - 120;
     const char* buttons[][2] = {
-        {"START", "START A NEW GAME"},      {"LOADGAME", "LOAD OLD GAME"},         {"TRAINING", "TRAINING"},
-        {"SETTINGS", "CHANGE GAME SETTINGS"}, {"CHECKUPDATES", "CHECK FOR UPDATES"}, {"EXITTOWINDOWS", "EXIT TO WINDOWS"},
+        {"START", "START A NEW GAME"},
+        {"LOADGAME", "LOAD OLD GAME"},
+        {"TRAINING", "TRAINING"},
+        {"SETTINGS", "CHANGE GAME SETTINGS"},
+        {"CHECKUPDATES", "CHECK FOR UPDATES"},
+        {"EXITTOWINDOWS", "EXIT TO WINDOWS"},
     };
     for (int32_t i = 0; i < 6; ++i)
         AddButton(buttons[i][0], "", x, y0 + 30 * i, buttons[i][1], 260);

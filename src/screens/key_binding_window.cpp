@@ -15,7 +15,7 @@ namespace {
 struct TKeyFunction {
     const char* Name;
     int32_t DefaultKey;
-    int32_t TGameWindow::* Binding;
+    int32_t TGameWindow::*Binding;
     int32_t FileIndex; // place among the twelve bindings of "keyboard.dat"
     const char* Help1;
     const char* Help2;
@@ -25,9 +25,11 @@ const std::array<TKeyFunction, 11> kFunctions = {{
     {"ROTATE ANTICLOCKWISE", 37, &TGameWindow::KeyRotateAnticlockwise, 0,
      "LEFT, This button turns your hover craft anticlockwise.",
      "  - You can also rotate your ship anticlockwise by moving mouse left."},
-    {"ROTATE CLOCKWISE", 39, &TGameWindow::KeyRotateClockwise, 1, "RIGHT, This button turns your hover craft clockwise.",
+    {"ROTATE CLOCKWISE", 39, &TGameWindow::KeyRotateClockwise, 1,
+     "RIGHT, This button turns your hover craft clockwise.",
      "  - You can also rotate your ship clockwise by moving mouse right."},
-    {"ROTATE DOWN", 38, &TGameWindow::KeyRotateDown, 2, "UP, This button turns nose of your hover craft down.",
+    {"ROTATE DOWN", 38, &TGameWindow::KeyRotateDown, 2,
+     "UP, This button turns nose of your hover craft down.",
      "  - You can also turn nose of your hover craft by moving mouse down."},
     {"ROTATE UP", 40, &TGameWindow::KeyRotateUp, 3, "DOWN, This button turns nose of your hover craft up.",
      "  - You can also turn nose of your hover craft by moving mouse up."},

@@ -61,7 +61,8 @@ void DrawMessages() {
     const int32_t x = w / 2 + GetTextWidth(text.substr(0, static_cast<std::size_t>(first - 1)), font) -
                       GetTextWidth(text, font) / 2;
     if (last >= first)
-        DrawText(x, y, text.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1)),
+        DrawText(x, y,
+                 text.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1)),
                  font);
     if (t.Hold < 80 && t.Shown < len) ++t.Shown;
     if (t.Shown == len && t.Hold < 80) {

@@ -145,7 +145,8 @@ void DrawMissionInfoRows(int32_t prevTopRow) {
             if (picture >= 0) {
                 const TPicture& pic = SystemGFX.Item(picture);
                 const int32_t y = origin.Y + 12 * n;
-                const TRect rect{origin.X, y, origin.X + std::min(pic.PatternWidth, 430), y + pic.PatternHeight};
+                const TRect rect{origin.X, y, origin.X + std::min(pic.PatternWidth, 430),
+                                 y + pic.PatternHeight};
                 const TRect clip{origin.X, origin.Y, origin.X + 430, origin.Y + 300};
                 DrawImageClipped(rect, picture, 0, clip);
             }
@@ -163,17 +164,17 @@ void AddMissionBriefing() {
     const TGameSetup& g = GameSetup;
     auto num = [](int32_t v) { return std::to_string(v); };
     ClearMissionInfo();
-    std::string first = "Mission briefing:<br>You are controlling " + num(g.PlanetCount) + " planets. You have " +
-                        num(g.CraftsPerPlanet) + " hover crafts and " + num(g.MissilesPerPlanet) +
-                        " missiles on every planet. " + num(g.PlanetsToSurvive) +
+    std::string first = "Mission briefing:<br>You are controlling " + num(g.PlanetCount) +
+                        " planets. You have " + num(g.CraftsPerPlanet) + " hover crafts and " +
+                        num(g.MissilesPerPlanet) + " missiles on every planet. " + num(g.PlanetsToSurvive) +
                         " planets must survive from alien attacks, the planet is lost when " +
-                        num(g.ContaminationTolerance) + " % of land area is contamined or all hover crafts are lost.";
+                        num(g.ContaminationTolerance) +
+                        " % of land area is contamined or all hover crafts are lost.";
     std::string second =
-        g.MinTrees == -1
-            ? "<br>Planet is lost also if more than " + num(g.MaxTreesDestroyed) + " trees or " +
-                  num(g.MaxBuildingsDestroyed) + " buildings are destroyed on planet. "
-            : "<br>Planet is lost also if less than " + num(g.MinTrees) + " trees or " + num(g.MinBuildings) +
-                  " buildings exists on planet. ";
+        g.MinTrees == -1 ? "<br>Planet is lost also if more than " + num(g.MaxTreesDestroyed) + " trees or " +
+                               num(g.MaxBuildingsDestroyed) + " buildings are destroyed on planet. "
+                         : "<br>Planet is lost also if less than " + num(g.MinTrees) + " trees or " +
+                               num(g.MinBuildings) + " buildings exists on planet. ";
     second += "To proceed to Alien World our intelligence needs " + num(g.AliensNeeded) + " captured aliens.";
     AddMissionInfo({first, second}, false, true);
 }
@@ -181,15 +182,20 @@ void AddMissionBriefing() {
 void AddAlienWorldObjective() {
     ClearMissionInfo();
     AddMissionInfo(
-        {"OBJECTIVE: ALIENWORLD<br>Enough intelligence about aliens have been gathered, you may now proceed to the "
+        {"OBJECTIVE: ALIENWORLD<br>Enough intelligence about aliens have been gathered, you may now proceed "
+         "to the "
          "alien world.<br>",
-         "According to our intelligence by destroying the alien city will neutralize all alien threat. We have "
+         "According to our intelligence by destroying the alien city will neutralize all alien threat. We "
+         "have "
          "received couple of blurry images from korvanth camera about the targets.",
          "According to the images the alien city is protected by heavy shields and it can't be destroyed by "
-         "particle gun, the shield receives energy from external power units which are very lightly protected.",
-         "By destoying external power units should cause massive overload in alien city and the city should self "
+         "particle gun, the shield receives energy from external power units which are very lightly "
+         "protected.",
+         "By destoying external power units should cause massive overload in alien city and the city should "
+         "self "
          "destroy immedieately.",
-         "<br>First locate the alien city.<br><img id=194>The external power units are transmitting power all the "
+         "<br>First locate the alien city.<br><img id=194>The external power units are transmitting power "
+         "all the "
          "time to city, so by following the power line you can easily locate and destroy the external power "
          "units.<br><img id=193>"},
         false, true);

@@ -35,13 +35,28 @@ const std::array<TSettingRow, 10>& SettingRows() {
         {"SHIPSTEXT", "SHIPS", "", 180, 102, 260, 100, "Ships / Planet", {"1", "2", "3", "4", "5"}},
         {"MISSILESTEXT", "MISSILES", "", 380, 102, 470, 100, "Missiles / Planet", {"1", "2", "3"}},
         {"MISSIONTEXT", "MISSION", "MISSIONDESCRIPTION", 20, 132, 80, 130, "Mission", kEasyMediumHard},
-        {"CONTAMINATIONTOLERANCETEXT", "CONTAMINATIONTOLERANCE", "CONTAMINATIONDESCRIPTION", 20, 162, 80, 160,
-         "Planet lost", {"100%", "60%", "20%"}},
-        {"STARTUPTEXT", "STARTUP", "STARTUPDESCRIPTION", 20, 192, 80, 190, "Start up",
+        {"CONTAMINATIONTOLERANCETEXT",
+         "CONTAMINATIONTOLERANCE",
+         "CONTAMINATIONDESCRIPTION",
+         20,
+         162,
+         80,
+         160,
+         "Planet lost",
+         {"100%", "60%", "20%"}},
+        {"STARTUPTEXT",
+         "STARTUP",
+         "STARTUPDESCRIPTION",
+         20,
+         192,
+         80,
+         190,
+         "Start up",
          {"VERY EASY", "EASY", "MEDIUM", "CHALLENGING", "HARD"}},
         {"PHYSICSTEXT", "PHYSICS", "PHYSICSDESCRIPTION", 20, 222, 80, 220, "Physics", kEasyMediumHard},
         {"ALIENSTEXT", "ALIENS", "ALIENSDESCRIPTION", 20, 252, 80, 250, "Aliens", kEasyMediumHard},
-        {"ALIENWORLDTEXT", "ALIENWORLD", "ALIENWORLDDESCRIPTION", 20, 282, 80, 280, "Alien World", kEasyMediumHard},
+        {"ALIENWORLDTEXT", "ALIENWORLD", "ALIENWORLDDESCRIPTION", 20, 282, 80, 280, "Alien World",
+         kEasyMediumHard},
         {"INTELLIGENCETEXT", "INTELLIGENCE", "INTELLIGENCEDESCRIPTION", 20, 312, 80, 310, "Intelligence",
          kEasyMediumHard},
     }};
@@ -76,7 +91,8 @@ std::string Num(int32_t v) {
 
 void ShowNewGameSettings() {
     const int32_t w = W(), h = H();
-    CreateGUIObject(KindWindow, kWindow, w / 2 - 300, h / 2 - 200, "SELECT GAME LEVEL", "", "", "", true, 600, 400);
+    CreateGUIObject(KindWindow, kWindow, w / 2 - 300, h / 2 - 200, "SELECT GAME LEVEL", "", "", "", true, 600,
+                    400);
     SetGUIState(kWindow, -1);
     AddLabel("NEWGAMELEVELTEXT", kWindow, 20, 42, "Game Level :", 90);
     AddComboBox("GAMELEVELCOMBO", kWindow, 100, 40, 90,
@@ -261,19 +277,19 @@ void UpdateNewGameSettings() {
 
     const TGameSetup& g = GameSetup;
     const bool fullWar = g.CityMustBeShot != 0 && g.MotherAlien != 0;
-    SetGUICaption("NEWGAMEDESCRIPTION",
-                  fullWar ? "This game mode contains full game." : "This game mode does not contain full game");
+    SetGUICaption("NEWGAMEDESCRIPTION", fullWar ? "This game mode contains full game."
+                                                : "This game mode does not contain full game");
     SetGUICaption("CONTAMINATIONDESCRIPTION",
                   "Planet is lost when " + Num(g.ContaminationTolerance) + " % of land area is contamined.");
     if (g.MinTrees == -1)
-        SetGUICaption("MISSIONDESCRIPTION", Num(g.PlanetsToSurvive) + " Planets must survive, " +
-                                                Num(g.MaxTreesDestroyed) + " trees and " +
-                                                Num(g.MaxBuildingsDestroyed) + " buildings may be destroyed.");
+        SetGUICaption("MISSIONDESCRIPTION",
+                      Num(g.PlanetsToSurvive) + " Planets must survive, " + Num(g.MaxTreesDestroyed) +
+                          " trees and " + Num(g.MaxBuildingsDestroyed) + " buildings may be destroyed.");
     else
-        SetGUICaption("MISSIONDESCRIPTION", Num(g.PlanetsToSurvive) + " Planets must survive, " + Num(g.MinTrees) +
-                                                " trees and " + Num(g.MinBuildings) + " buildings must survive.");
-    const char* transport =
-        g.TransportTicks == 350 ? "average" : g.TransportTicks == 450 ? "long" : "short";
+        SetGUICaption("MISSIONDESCRIPTION", Num(g.PlanetsToSurvive) + " Planets must survive, " +
+                                                Num(g.MinTrees) + " trees and " + Num(g.MinBuildings) +
+                                                " buildings must survive.");
+    const char* transport = g.TransportTicks == 350 ? "average" : g.TransportTicks == 450 ? "long" : "short";
     SetGUICaption("INTELLIGENCEDESCRIPTION",
                   Num(g.AliensNeeded) + " Injured aliens needed, " + transport + " transport time.");
     const char* start = g.StartContamination == 1   ? "light contamination"
@@ -289,8 +305,8 @@ void UpdateNewGameSettings() {
                       (fullWar ? "full scale war at Alien World" : "light war at Alien World") + ".");
     const char* puffs = g.PuffRadius == 35 ? "medium" : g.PuffRadius > 35 ? "large" : "small";
     SetGUICaption("ALIENSDESCRIPTION", std::string(g.AlienSpeed > 10 ? "Fast" : "Slow") + " and " +
-                                           (g.AimError < 50 ? "accurate" : "inaccurate") + " aliens, " + puffs +
-                                           " contaminations. " + Num(g.HomeDefenders) +
+                                           (g.AimError < 50 ? "accurate" : "inaccurate") + " aliens, " +
+                                           puffs + " contaminations. " + Num(g.HomeDefenders) +
                                            " Aliens protects home world.");
     const char* landings = g.Physics == 40 ? "Advanced" : g.Physics < 40 ? "Hard" : "Easy";
     SetGUICaption("PHYSICSDESCRIPTION", std::string(landings) + " landings and hovering.");

@@ -40,35 +40,45 @@ void StartTrainingGame() {
     ClearMissionInfo();
     auto key = [](int32_t binding) { return GetKeyName(binding); };
     std::vector<std::string> texts = {
-        "Welcome to Training area.<br>In this short training, you will be guided the basic flight operations and "
+        "Welcome to Training area.<br>In this short training, you will be guided the basic flight operations "
+        "and "
         "functionalities. During the training your ship won't get destroyed on ground or enemy fire.",
         "<br>Any time during the game, you can return to this screen by clicking Computer key (" +
             key(gw.KeyComputer) +
             "). If new information is added into computer you will see small envelope icon on screen.",
         "<br>To exit the training click " + key(gw.KeyOptions) +
-            " or land your ship and you will see small icon at the bottom right of the screen. By clicking this icon "
+            " or land your ship and you will see small icon at the bottom right of the screen. By clicking "
+            "this icon "
             "you can return to main menu.<br><img id=173><br>",
-        "<br>Flying the hover craft:<br><img id=178>The nose of the ship will move up, when you move your mouse "
+        "<br>Flying the hover craft:<br><img id=178>The nose of the ship will move up, when you move your "
+        "mouse "
         "backwards or click the down-key (" +
             key(gw.KeyRotateUp) + ")",
-        "<br><img id=179>The nose of the ship will move down, when you move your mouse forward or click the up-key (" +
+        "<br><img id=179>The nose of the ship will move down, when you move your mouse forward or click the "
+        "up-key (" +
             key(gw.KeyRotateDown) + ")",
-        "<br><img id=180>Your ship will rotate anticlockwise, when you move your mouse left or click the left-key (" +
+        "<br><img id=180>Your ship will rotate anticlockwise, when you move your mouse left or click the "
+        "left-key (" +
             key(gw.KeyRotateAnticlockwise) + ")",
-        "<br><img id=181>Your ship will rotate clockwise, when you move your mouse right or click the right-key (" +
+        "<br><img id=181>Your ship will rotate clockwise, when you move your mouse right or click the "
+        "right-key (" +
             key(gw.KeyRotateClockwise) + ")",
-        "<br><img id=182>Your ship will thrust and gain speed, when you click the right mouse button or click the "
+        "<br><img id=182>Your ship will thrust and gain speed, when you click the right mouse button or "
+        "click the "
         "thrust-key (" +
             key(gw.KeyThrust) + ")",
         "<br><img id=183>Your ship will fire the main gun, when you click the left mouse button or click the "
         "fire-key (" +
             key(gw.KeyFire) + ")",
-        "<br>OBJECTIVE 1:<br>Your first objective is to fly your hover craft to the target area shown in radar. The "
-        "target area in radar is shown with yellow targeting figure seen below. The radar can be seen by clicking "
+        "<br>OBJECTIVE 1:<br>Your first objective is to fly your hover craft to the target area shown in "
+        "radar. The "
+        "target area in radar is shown with yellow targeting figure seen below. The radar can be seen by "
+        "clicking "
         "the radar-key (" +
             key(gw.KeyInfo) + ").<br><img id=185>",
         "<br>Your own ship in radar is represented with yellow triangle shown below.<br><img id=184>",
-        "<br>The target area is marked with target locator, try to fly as close as possible of the targeting area. "
+        "<br>The target area is marked with target locator, try to fly as close as possible of the targeting "
+        "area. "
         "New information is given when you have reached the targeting area.<br><img id=186><br>",
     };
     for (std::string& t : texts)
@@ -77,7 +87,6 @@ void StartTrainingGame() {
 }
 
 } // namespace
-
 
 void MainMenuFrame() {
     TGameWindow& gw = GameWindow;

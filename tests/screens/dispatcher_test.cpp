@@ -24,15 +24,17 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 
 TEST_F(ScreensTest, QueryWindowWrapsItsTextAndNamesItsButtonsByTitle) {
     SetUniformAdvances(10); // 46 characters to a row
-    ShowQueryWindow("OVERWRITE ?", "SAVED GAME ALREADY EXISTS, OVERWRITE ? AND SOME MORE WORDS TO WRAP", "YES", "NO");
+    ShowQueryWindow("OVERWRITE ?", "SAVED GAME ALREADY EXISTS, OVERWRITE ? AND SOME MORE WORDS TO WRAP",
+                    "YES", "NO");
     const TGUIObject* w = Find("QUERYWINDOW");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->X, 1024 / 2 - 250);
     EXPECT_EQ(w->Y, 768 / 2 - 75);
     EXPECT_EQ(w->Width, 500);
     EXPECT_EQ(w->PartStates[0], -1) << "no corner button";
-    EXPECT_EQ(UnnamedLabels("QUERYWINDOW"),
-              (std::vector<std::string>{"SAVED GAME ALREADY EXISTS, OVERWRITE ? AND ", "SOME MORE WORDS TO WRAP"}));
+    EXPECT_EQ(
+        UnnamedLabels("QUERYWINDOW"),
+        (std::vector<std::string>{"SAVED GAME ALREADY EXISTS, OVERWRITE ? AND ", "SOME MORE WORDS TO WRAP"}));
     const TGUIObject* yes = Find("QUERYBUTTON1_OVERWRITE ?_YES");
     const TGUIObject* no = Find("QUERYBUTTON2_OVERWRITE ?_NO");
     ASSERT_NE(yes, nullptr);
@@ -65,7 +67,8 @@ TEST_F(ScreensTest, ExitToWindowsAsksByStateAndYesQuits) {
 
     GameWindow.GameState = 3;
     Command("EXITTOWINDOWS");
-    EXPECT_EQ(UnnamedLabels("QUERYWINDOW"), std::vector<std::string>{"UNSAVED GAME WILL BE LOST, EXIT TO WINDOWS ?"});
+    EXPECT_EQ(UnnamedLabels("QUERYWINDOW"),
+              std::vector<std::string>{"UNSAVED GAME WILL BE LOST, EXIT TO WINDOWS ?"});
     log.clear();
     Command("QUERYBUTTON1_EXIT TO WINDOWS?_YES");
     EXPECT_EQ(GameWindow.QuitRequested, 1);
@@ -192,7 +195,7 @@ TEST_F(ScreensTest, KeyFunctionTable) {
     struct Row {
         const char* Name;
         int32_t Key, FileIndex;
-        int32_t TGameWindow::* Field;
+        int32_t TGameWindow::*Field;
         const char* Help1;
     };
     const Row rows[11] = {
@@ -200,8 +203,10 @@ TEST_F(ScreensTest, KeyFunctionTable) {
          "LEFT, This button turns your hover craft anticlockwise."},
         {"ROTATE CLOCKWISE", 39, 1, &TGameWindow::KeyRotateClockwise,
          "RIGHT, This button turns your hover craft clockwise."},
-        {"ROTATE DOWN", 38, 2, &TGameWindow::KeyRotateDown, "UP, This button turns nose of your hover craft down."},
-        {"ROTATE UP", 40, 3, &TGameWindow::KeyRotateUp, "DOWN, This button turns nose of your hover craft up."},
+        {"ROTATE DOWN", 38, 2, &TGameWindow::KeyRotateDown,
+         "UP, This button turns nose of your hover craft down."},
+        {"ROTATE UP", 40, 3, &TGameWindow::KeyRotateUp,
+         "DOWN, This button turns nose of your hover craft up."},
         {"FIRE", 17, 7, &TGameWindow::KeyFire, "FIRE, Fires single pellet from your ship."},
         {"THRUST", 32, 6, &TGameWindow::KeyThrust, "THRUST, This button thrusts you ship."},
         {"LOCK TARGET", 84, 5, &TGameWindow::KeyLockTarget,
@@ -338,8 +343,8 @@ TEST_F(ScreensTest, ReturnToMainMenuAsksOnlyDuringAGameInProgress) {
         uint8_t Victory, Defeat, Training;
         bool Asks;
     };
-    for (const Case& c : {Case{"playing", 0, 0, 0, true}, Case{"won", 1, 0, 0, false}, Case{"lost", 0, 1, 0, false},
-                          Case{"training", 0, 0, 1, false}}) {
+    for (const Case& c : {Case{"playing", 0, 0, 0, true}, Case{"won", 1, 0, 0, false},
+                          Case{"lost", 0, 1, 0, false}, Case{"training", 0, 0, 1, false}}) {
         SCOPED_TRACE(c.What);
         ResetGUIForTests();
         GameWindow.GameState = 3;

@@ -115,10 +115,13 @@ class ScreensTest : public testing::Test {
     static std::vector<std::string> UnnamedLabels(const std::string& parent) {
         std::vector<std::string> out;
         for (const kv::TGUIObject& o : kv::GUIObjects)
-            if (o.Kind == kv::KindLabel && o.Name.Empty() && o.Parent.View() == parent) out.push_back(o.Caption.Str());
+            if (o.Kind == kv::KindLabel && o.Name.Empty() && o.Parent.View() == parent)
+                out.push_back(o.Caption.Str());
         return out;
     }
-    bool Logged(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
+    bool Logged(const std::string& entry) const {
+        return std::find(log.begin(), log.end(), entry) != log.end();
+    }
     long Count(const std::string& entry) const { return std::count(log.begin(), log.end(), entry); }
 };
 

@@ -95,19 +95,22 @@ std::vector<WindowCase> WindowCases() {
         {"new game, collapsed", [] { ShowNewGameSettings(); },
          [](int32_t w, int32_t h) {
              const int32_t x = w / 2 - 225, y = h / 2 - 60;
-             const int32_t ex = w / 2 - 300, ey = h / 2 - 200; // the rows stay where the expanded window has them
-             return std::vector<Placed>{{"NEWGAMESETTINGS", x, y, "SELECT GAME LEVEL"},
-                                        {"GAMELEVELCOMBO", x + 100, y + 40, "NORMAL"},
-                                        {"NEWGAMELEVELTEXT", x + 20, y + 42, "Game Level :"},
-                                        {"NEWGAMEDESCRIPTION", x + 200, y + 42, "This game mode contains full game."},
-                                        {"NEWGAMEDETAILS", x + 20, y + 80, "DETAILS..."},
-                                        {"NEWGAMESETTINGSOK", w / 2, y + 80, "START"},
-                                        {"NEWGAMESETTINGSCANCEL", w / 2 + 110, y + 80, "CANCEL"},
-                                        {"PLACES", ex + 80, ey + 100, "3"},
-                                        {"INTELLIGENCEDESCRIPTION", ex + 180, ey + 312,
-                                         "10 Injured aliens needed, average transport time."}};
+             const int32_t ex = w / 2 - 300,
+                           ey = h / 2 - 200; // the rows stay where the expanded window has them
+             return std::vector<Placed>{
+                 {"NEWGAMESETTINGS", x, y, "SELECT GAME LEVEL"},
+                 {"GAMELEVELCOMBO", x + 100, y + 40, "NORMAL"},
+                 {"NEWGAMELEVELTEXT", x + 20, y + 42, "Game Level :"},
+                 {"NEWGAMEDESCRIPTION", x + 200, y + 42, "This game mode contains full game."},
+                 {"NEWGAMEDETAILS", x + 20, y + 80, "DETAILS..."},
+                 {"NEWGAMESETTINGSOK", w / 2, y + 80, "START"},
+                 {"NEWGAMESETTINGSCANCEL", w / 2 + 110, y + 80, "CANCEL"},
+                 {"PLACES", ex + 80, ey + 100, "3"},
+                 {"INTELLIGENCEDESCRIPTION", ex + 180, ey + 312,
+                  "10 Injured aliens needed, average transport time."}};
          }},
-        {"new game, expanded", [] {
+        {"new game, expanded",
+         [] {
              ShowNewGameSettings();
              LayoutNewGameSettings(true);
          },
@@ -165,8 +168,8 @@ TEST_F(ScreensTest, SettingsWindowShowsTheSettingsAndDisablesWhatDependsOnOthers
 }
 
 TEST_F(ScreensTest, ResolutionListBothWays) {
-    const int32_t sizes[8][2] = {{640, 480},   {720, 480},  {800, 600},   {1024, 768},
-                                 {1280, 768},  {1280, 1024}, {1680, 1050}, {1600, 1200}};
+    const int32_t sizes[8][2] = {{640, 480},  {720, 480},   {800, 600},   {1024, 768},
+                                 {1280, 768}, {1280, 1024}, {1680, 1050}, {1600, 1200}};
     for (int32_t i = 0; i < 8; ++i) {
         EXPECT_EQ(ResolutionToIndex(sizes[i][0], sizes[i][1]), i);
         int32_t w = 0, h = 0;
