@@ -6,9 +6,12 @@
 #include <cstdlib>
 
 #include "files/settings.h"
+#include "gui/fonts.h"
+#include "gui/picture_collection.h"
 #include "platform/display.h"
 #include "shell/game_window.h"
 #include "shell/platform_display.h"
+#include "support/paths.h"
 
 namespace {
 
@@ -50,6 +53,14 @@ void BM_MainMenuTick(benchmark::State& state) {
     plat::Display::Get().EnsureContext();
     kv::SetDefaultSettings(kv::Settings);
     kv::Settings.FullScreen = 0;
+    // The menu frame draws the title pictures.
+    try {
+        kv::SystemGFX.LoadFromFile(kvtest::SystemDir() + "/GFX/SystemGFX.dat");
+        kv::LoadSystemFonts(kvtest::SystemDir() + "/Data/");
+    } catch (...) {
+        state.SkipWithError("the built pictures and fonts are needed");
+        return;
+    }
     kv::GameState = 1;
     kv::GameWindow.ApplyDisplayMode();
     kv::MenuAnimation = 50;

@@ -1,0 +1,109 @@
+// The main menu with its title animation and fly-bys, and a frame with the new-game window open,
+// on the real display at 1024 x 768 with the built pictures and fonts. At 66.7 ticks a second the
+// menu must keep under 15% of one core busy (a tick under 2.25 ms of process CPU); a frame with the
+// new-game window open must take under 3 ms of wall time.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "files/settings.h"
+#include "gui/fonts.h"
+#include "gui/gui_objects.h"
+#include "gui/picture_collection.h"
+#include "platform/display.h"
+#include "screens/new_game_window.h"
+#include "shell/game_window.h"
+#include "shell/platform_display.h"
+#include "support/paths.h"
+
+namespace {
+
+class QuietHost final : public kv::IMainWindowHost {
+  public:
+    std::string ExeFolder() override { return "./"; }
+    bool IsShiftDown() override { return false; }
+    void SleepMs(int32_t) override {}
+    void ShowErrorBox(const std::string&) override { ++errors; }
+    void SetClientSize(int32_t, int32_t) override {}
+    int32_t Left() override { return 0; }
+    int32_t Top() override { return 0; }
+    void SetPos(int32_t, int32_t) override {}
+    void ClampToVisibleDisplay(int32_t&, int32_t&, int32_t, int32_t) override {}
+    void SetBordered(bool) override {}
+    void SetFullScreenWindow(bool) override {}
+    void CursorPos(int32_t& x, int32_t& y) override { x = y = 0; }
+    void SetCursorPos(int32_t, int32_t) override {}
+    void SetCursorVisible(bool) override {}
+    void SetRelativeMouse(bool) override {}
+    void Quit() override {}
+    int errors = 0;
+};
+
+class SteadyTimer final : public kv::IFrameTimer {
+  public:
+    void SetEnabled(bool) override {}
+    bool Enabled() const override { return true; }
+    int32_t FrameRate() const override { return 67; }
+};
+
+QuietHost host;
+SteadyTimer timer;
+
+// The main window on the real display in the main menu, with the built art.
+bool StartMenu(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    kv::ResetGameWindow();
+    kv::ClearGUI();
+    kv::GameWindow.Host = &host;
+    kv::GameWindow.SystemTimer = &timer;
+    kv::GameWindow.DXDisplay = &kv::PlatformDisplay();
+    kv::GameWindow.DataFolder = kvtest::SystemDir() + "/Data/";
+    plat::Display::Get().EnsureContext();
+    kv::SetDefaultSettings(kv::Settings);
+    kv::Settings.FullScreen = 0;
+    try {
+        kv::SystemGFX.LoadFromFile(kvtest::SystemDir() + "/GFX/SystemGFX.dat");
+        kv::LoadSystemFonts(kv::GameWindow.DataFolder);
+    } catch (...) {
+        state.SkipWithError("the built pictures and fonts are needed");
+        return false;
+    }
+    kv::GameWindow.GameState = 1;
+    kv::GameWindow.ApplyDisplayMode();
+    kv::GameWindow.MenuAnimation = 50;
+    kv::GameWindow.SystemTimerTimer(0); // the first drawable tick opens the menu
+    host.errors = 0;
+    return true;
+}
+
+void BM_MainMenuAnimatedTick(benchmark::State& state) {
+    if (!StartMenu(state)) return;
+    for (auto _ : state) {
+        // The title settled, and a fly-by always crossing.
+        kv::GameWindow.MenuAnimation = 305;
+        if (kv::GameWindow.FlyByActive == 0) {
+            kv::GameWindow.FlyByActive = 1;
+            kv::GameWindow.FlyByRightward = 1;
+            kv::GameWindow.FlyByX = -150.0;
+            kv::GameWindow.FlyBySpeed = 3.0;
+        }
+        kv::GameWindow.SystemTimerTimer(0);
+    }
+    if (host.errors != 0) state.SkipWithError("a tick raised an error");
+    plat::Display::Get().Finalize();
+}
+// Process CPU time: the software GL driver draws on threads of its own.
+BENCHMARK(BM_MainMenuAnimatedTick)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_NewGameWindowFrame(benchmark::State& state) {
+    if (!StartMenu(state)) return;
+    kv::ShowNewGameSettings();
+    kv::LayoutNewGameSettings(true);
+    for (auto _ : state)
+        kv::GameWindow.SystemTimerTimer(0);
+    if (host.errors != 0) state.SkipWithError("a tick raised an error");
+    plat::Display::Get().Finalize();
+}
+BENCHMARK(BM_NewGameWindowFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
