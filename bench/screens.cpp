@@ -57,20 +57,20 @@ bool StartMenu(benchmark::State& state) {
     kv::GameWindow.Host = &host;
     kv::GameWindow.SystemTimer = &timer;
     kv::GameWindow.DXDisplay = &kv::PlatformDisplay();
-    kv::GameWindow.DataFolder = kvtest::SystemDir() + "/Data/";
+    kv::DataFolder = kvtest::SystemDir() + "/Data/";
     plat::Display::Get().EnsureContext();
     kv::SetDefaultSettings(kv::Settings);
     kv::Settings.FullScreen = 0;
     try {
         kv::SystemGFX.LoadFromFile(kvtest::SystemDir() + "/GFX/SystemGFX.dat");
-        kv::LoadSystemFonts(kv::GameWindow.DataFolder);
+        kv::LoadSystemFonts(kv::DataFolder);
     } catch (...) {
         state.SkipWithError("the built pictures and fonts are needed");
         return false;
     }
-    kv::GameWindow.GameState = 1;
+    kv::GameState = 1;
     kv::GameWindow.ApplyDisplayMode();
-    kv::GameWindow.MenuAnimation = 50;
+    kv::MenuAnimation = 50;
     kv::GameWindow.SystemTimerTimer(0); // the first drawable tick opens the menu
     host.errors = 0;
     return true;
@@ -80,12 +80,12 @@ void BM_MainMenuAnimatedTick(benchmark::State& state) {
     if (!StartMenu(state)) return;
     for (auto _ : state) {
         // The title settled, and a fly-by always crossing.
-        kv::GameWindow.MenuAnimation = 305;
-        if (kv::GameWindow.FlyByActive == 0) {
-            kv::GameWindow.FlyByActive = 1;
-            kv::GameWindow.FlyByRightward = 1;
-            kv::GameWindow.FlyByX = -150.0;
-            kv::GameWindow.FlyBySpeed = 3.0;
+        kv::MenuAnimation = 305;
+        if (kv::FlyByActive == 0) {
+            kv::FlyByActive = 1;
+            kv::FlyByRightward = 1;
+            kv::FlyByX = -150.0;
+            kv::FlyBySpeed = 3.0;
         }
         kv::GameWindow.SystemTimerTimer(0);
     }

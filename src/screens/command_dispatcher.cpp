@@ -7,8 +7,8 @@
 #include "files/save_slots.h"
 #include "gui/fonts.h"
 #include "gui/gui_objects.h"
+#include "gui/input_state.h"
 #include "screens/file_selector.h"
-#include "screens/game_setup.h"
 #include "screens/game_windows.h"
 #include "screens/gui_build.h"
 #include "screens/key_binding_window.h"
@@ -16,8 +16,9 @@
 #include "screens/new_game_window.h"
 #include "shell/game_calls.h"
 #include "shell/game_window.h"
-#include "shell/input_state.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
+#include "world/main_state.h"
 #include "world/ship_locators.h"
 #include "world/ship_records.h"
 
@@ -83,7 +84,7 @@ void Quit() {
     GameWindow.SystemTimer->SetEnabled(false);
     Mailbox() = "";
     GameWindow.DXDisplay->Finalize();
-    GameWindow.QuitRequested = 1;
+    QuitRequested = 1;
 }
 
 void StartChosenGame() {
@@ -94,7 +95,7 @@ void StartChosenGame() {
 }
 
 void BackToMainMenu() {
-    GameWindow.GameState = 1;
+    GameState = 1;
     ClearGUI();
     ShowMainMenu();
 }
@@ -102,9 +103,9 @@ void BackToMainMenu() {
 // Mouse-look again after a window over a running game closed.
 void Recapture() {
     const TGameWindow& gw = GameWindow;
-    if (gw.GameState == 3) {
-        if (GameEndState.Defeat == 0 && gw.SpaceMapSelectionActive == 0) CaptureMouse();
-    } else if (gw.GameState == 2) {
+    if (GameState == 3) {
+        if (GameEndState.Defeat == 0 && SpaceMapSelectionActive == 0) CaptureMouse();
+    } else if (GameState == 2) {
         if (GameEndState.Defeat != 0 || GameEndState.Victory != 0) return;
         if (PlayerShip < 0 || PlayerShip >= static_cast<int32_t>(Ships.size())) return;
         const TShip& s = Ships[static_cast<std::size_t>(PlayerShip)];
@@ -128,14 +129,14 @@ bool HandleSetKey() {
     TGameWindow& gw = GameWindow;
     for (int32_t n = 0; n <= 10; ++n) {
         const std::string name = "SETKEY" + std::to_string(n);
-        if (gw.AwaitedKeySlot == -1 && Take(name)) {
+        if (AwaitedKeySlot == -1 && Take(name)) {
             SetKeyButtonsDisabled(n, true);
             SetGUICaption(name, "- SELECT -");
-            gw.AwaitedKeySlot = n;
+            AwaitedKeySlot = n;
             return true;
         }
-        if (gw.AwaitedKeySlot == n && Take(name)) {
-            gw.AwaitedKeySlot = -1;
+        if (AwaitedKeySlot == n && Take(name)) {
+            AwaitedKeySlot = -1;
             SetGUICaption(name, GetFunctionKeyName(n));
             SetKeyButtonsDisabled(-1, false);
             return true;
@@ -180,8 +181,8 @@ void HandleGUIEvents() {
         SetGUIDisabled("DRAWOWNSHADOW", !GetGUIChecked("DRAWSHADOWS"));
         SetGUIDisabled("SLOWFONT", !GetGUIChecked("NVIDIAMODE"));
         const uint8_t nvidia = GetGUIChecked("NVIDIAMODE") ? 1 : 0;
-        if (nvidia != SettingsAtOpen.NVidiaMode && gw.VideoWarningShown == 0) {
-            gw.VideoWarningShown = 1;
+        if (nvidia != SettingsAtOpen.NVidiaMode && VideoWarningShown == 0) {
+            VideoWarningShown = 1;
             ShowQueryWindow(
                 "VIDEO WARNING",
                 "CHANGING THIS OPTION MAY CAUSE GRAPHIC ERRORS. IF YOU CAN'T READ TEXTS AFTER APPLY, "
@@ -245,8 +246,8 @@ void HandleGUIEvents() {
         CloseGUIWindow("SHIPCONFIG");
     } else if (Take("EXITTOWINDOWS")) {
         ShowQueryWindow("EXIT TO WINDOWS?",
-                        gw.GameState == 1 ? "EXIT TO WINDOWS, ARE YOU SURE ?"
-                                          : "UNSAVED GAME WILL BE LOST, EXIT TO WINDOWS ?",
+                        GameState == 1 ? "EXIT TO WINDOWS, ARE YOU SURE ?"
+                                       : "UNSAVED GAME WILL BE LOST, EXIT TO WINDOWS ?",
                         "YES", "NO");
     } else if (Take("QUERYBUTTON1_EXIT TO WINDOWS?_YES")) {
         Quit();
@@ -291,7 +292,7 @@ void HandleGUIEvents() {
         // After a display rebuild the window is gone already; that is not an error.
         CloseGUIWindow("SETTINGSWINDOW");
     } else if (HandleSetKey()) {
-    } else if (gw.AwaitedKeySlot == -1 && TakeEither("KEYBOARDCONFIG", "KEYBOARDOK")) {
+    } else if (AwaitedKeySlot == -1 && TakeEither("KEYBOARDCONFIG", "KEYBOARDOK")) {
         CloseGUIWindow("KEYBOARDCONFIG");
     } else if (Mailbox() == "MAINMENU" && GameInProgress()) {
         Mailbox() = "";

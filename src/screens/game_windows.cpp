@@ -6,15 +6,16 @@
 #include "files/settings.h"
 #include "gui/fonts.h"
 #include "gui/gui_objects.h"
+#include "gui/input_state.h"
 #include "gui/pictures.h"
-#include "screens/game_setup.h"
 #include "screens/gui_build.h"
 #include "screens/message_ticker.h"
 #include "screens/mission_info.h"
 #include "shell/game_calls.h"
 #include "shell/game_window.h"
-#include "shell/input_state.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
+#include "world/main_state.h"
 
 namespace kv {
 
@@ -134,7 +135,7 @@ void IndexToResolution(int32_t index, int32_t& width, int32_t& height) {
 }
 
 void ShowMainMenu() {
-    GameWindow.MenuAnimation = 0;
+    MenuAnimation = 0;
     ClearMessages(false);
     const int32_t w = W(), h = H();
     const int32_t x = w / 2 - 130, y0 = h / 2 + h / 4 - 120;
@@ -224,15 +225,15 @@ void ApplySettingsWindow() {
         // A refused mode falls back to the last one that worked, inside ApplyDisplayMode.
         gw.ApplyDisplayMode();
         gw.Calls->LoadGraphics3D();
-        if (gw.GameState != 1) {
+        if (GameState != 1) {
             gw.Calls->PreparePlanetTerrain(CurrentPlanet);
             for (int32_t p = 0; p <= 4; ++p)
                 gw.Calls->DrawPlanetMap(p, -1, -1);
             gw.Calls->CopyPlanetMapToRadar(CurrentPlanet);
         }
-        if (gw.GameState != 2) gw.Calls->DisableFog();
+        if (GameState != 2) gw.Calls->DisableFog();
         gw.SystemTimer->SetEnabled(true);
-        if (gw.GameState == 1)
+        if (GameState == 1)
             ShowMainMenu();
         else
             ShowGameOptions();
@@ -276,7 +277,7 @@ void ShowMissionInfo() {
     CreateGUIObject(KindVerticalScrollBar, "MISSIONROW", 470, 30, "", "", kWindow, "", false, 16, 300);
     // The main menu's RELEASE INFO would read the last game's research and overlap its UPDATE button.
     const TGameSetup& g = GameSetup;
-    if (GameWindow.GameState != 1 && g.ResearchPoints > 4 && g.AntimatterDrive == 0 && g.NewWeapons == 0) {
+    if (GameState != 1 && g.ResearchPoints > 4 && g.AntimatterDrive == 0 && g.NewWeapons == 0) {
         AddComboBox("BUILDCOMBO", kWindow, 20, 340, 150, {"ANTIMATTER DRIVE", "NEW WEAPONS"});
         AddButton("BUILDBUTTON", kWindow, 180, 340, "BUILD", 100);
     }

@@ -7,6 +7,7 @@
 #include "screens/command_dispatcher.h"
 #include "screens/gui_build.h"
 #include "shell/game_window.h"
+#include "world/main_state.h"
 
 namespace kv {
 
@@ -15,39 +16,36 @@ namespace {
 struct TKeyFunction {
     const char* Name;
     int32_t DefaultKey;
-    int32_t TGameWindow::*Binding;
+    int32_t* Binding;
     int32_t FileIndex; // place among the twelve bindings of "keyboard.dat"
     const char* Help1;
     const char* Help2;
 };
 
 const std::array<TKeyFunction, 11> kFunctions = {{
-    {"ROTATE ANTICLOCKWISE", 37, &TGameWindow::KeyRotateAnticlockwise, 0,
+    {"ROTATE ANTICLOCKWISE", 37, &KeyRotateAnticlockwise, 0,
      "LEFT, This button turns your hover craft anticlockwise.",
      "  - You can also rotate your ship anticlockwise by moving mouse left."},
-    {"ROTATE CLOCKWISE", 39, &TGameWindow::KeyRotateClockwise, 1,
-     "RIGHT, This button turns your hover craft clockwise.",
+    {"ROTATE CLOCKWISE", 39, &KeyRotateClockwise, 1, "RIGHT, This button turns your hover craft clockwise.",
      "  - You can also rotate your ship clockwise by moving mouse right."},
-    {"ROTATE DOWN", 38, &TGameWindow::KeyRotateDown, 2,
-     "UP, This button turns nose of your hover craft down.",
+    {"ROTATE DOWN", 38, &KeyRotateDown, 2, "UP, This button turns nose of your hover craft down.",
      "  - You can also turn nose of your hover craft by moving mouse down."},
-    {"ROTATE UP", 40, &TGameWindow::KeyRotateUp, 3, "DOWN, This button turns nose of your hover craft up.",
+    {"ROTATE UP", 40, &KeyRotateUp, 3, "DOWN, This button turns nose of your hover craft up.",
      "  - You can also turn nose of your hover craft by moving mouse up."},
-    {"FIRE", 17, &TGameWindow::KeyFire, 7, "FIRE, Fires single pellet from your ship.",
+    {"FIRE", 17, &KeyFire, 7, "FIRE, Fires single pellet from your ship.",
      "  - You can also fire by clicking left mouse button."},
-    {"THRUST", 32, &TGameWindow::KeyThrust, 6, "THRUST, This button thrusts you ship.",
+    {"THRUST", 32, &KeyThrust, 6, "THRUST, This button thrusts you ship.",
      "  - You can also thrust by clicking right mouse button."},
-    {"LOCK TARGET", 84, &TGameWindow::KeyLockTarget, 5,
-     "LOCK, This button locks defence missile to the closest enemy.",
+    {"LOCK TARGET", 84, &KeyLockTarget, 5, "LOCK, This button locks defence missile to the closest enemy.",
      "  - Targeting arrow is shown when target is locked, use LAUNCH-key to launch missile."},
-    {"LAUNCH MISSILE", 77, &TGameWindow::KeyLaunchMissile, 8, "LAUNCH, Launch defence missile.",
+    {"LAUNCH MISSILE", 77, &KeyLaunchMissile, 8, "LAUNCH, Launch defence missile.",
      "  - Missile must be locked first by using LOCK-key."},
-    {"TRANSPORT ALIEN", 82, &TGameWindow::KeyTransport, 9,
+    {"TRANSPORT ALIEN", 82, &KeyTransport, 9,
      "TRANSPORT, You can transport aliens from crashed UFO to you gargo bay.",
      "  - You must hover in place near enemy before this operation can be executed."},
-    {"SHOW GENERIC INFO", 16, &TGameWindow::KeyInfo, 10, "INFO, Shows generic on screen display.",
+    {"SHOW GENERIC INFO", 16, &KeyInfo, 10, "INFO, Shows generic on screen display.",
      "  - If you want to see generic info all the time you can adjust in from the settings."},
-    {"SHOW MISSION BRIEFING", 112, &TGameWindow::KeyComputer, 11, "COMPUTER, Shows mission briefing.",
+    {"SHOW MISSION BRIEFING", 112, &KeyComputer, 11, "COMPUTER, Shows mission briefing.",
      "  - New mission objectives and guidance is shown here."},
 }};
 
@@ -76,7 +74,7 @@ std::string GetKeyHelpText(int32_t func, bool second) {
 
 int32_t GetFunctionKey(int32_t func) {
     const TKeyFunction* f = Function(func);
-    return f ? GameWindow.*(f->Binding) : 0;
+    return f ? *(f->Binding) : 0;
 }
 
 int32_t FunctionFileIndex(int32_t func) {
@@ -121,7 +119,7 @@ void AssignFunctionKey(int32_t func, int32_t key) {
                                 " FUNCTION, PLEASE CHANGE THAT KEY FIRST.",
                             "", "OK");
         else
-            GameWindow.*(target->Binding) = key;
+            *(target->Binding) = key;
     }
     SetGUICaption("SETKEY" + std::to_string(func), GetFunctionKeyName(func));
     EnableKeyButtons();

@@ -7,6 +7,7 @@
 #include "gui/gui_objects.h"
 #include "shell/game_window.h"
 #include "world/game_records.h"
+#include "world/main_state.h"
 
 namespace kv {
 
@@ -53,7 +54,7 @@ void DrawMessages() {
         t.Hold = 0;
     }
     int32_t y = 40;
-    if (GameWindow.GameState == 3 && w >= 800) y = h - 180;
+    if (GameState == 3 && w >= 800) y = h - 180;
     const std::string_view text = t.Text.View();
     const int32_t len = t.Text.Length();
     const int32_t first = std::clamp(t.Start, 1, len + 1);

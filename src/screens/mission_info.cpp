@@ -8,8 +8,8 @@
 #include "gui/gui_objects.h"
 #include "gui/picture_collection.h"
 #include "gui/pictures.h"
-#include "screens/game_setup.h"
 #include "screens/game_windows.h"
+#include "world/game_setup.h"
 
 namespace kv {
 

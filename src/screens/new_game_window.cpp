@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "gui/gui_objects.h"
-#include "screens/game_setup.h"
 #include "screens/gui_build.h"
 #include "shell/game_window.h"
+#include "world/game_setup.h"
 
 namespace kv {
 

@@ -8,16 +8,17 @@
 #include "files/settings.h"
 #include "gui/edit_box.h"
 #include "gui/gui_objects.h"
+#include "gui/input_state.h"
 #include "gui/pictures.h"
 #include "render/planet_entry.h"
-#include "screens/game_setup.h"
 #include "screens/mission_info.h"
 #include "screens/new_game_window.h"
 #include "shell/frames.h"
 #include "shell/game_calls.h"
 #include "shell/game_window.h"
-#include "shell/input_state.h"
 #include "simulation/training.h"
+#include "world/game_setup.h"
+#include "world/main_state.h"
 #include "world/world_file.h"
 
 namespace kv {
@@ -27,7 +28,7 @@ namespace {
 // The training set-up of the TRAINING command.
 void StartTrainingGame() {
     TGameWindow& gw = GameWindow;
-    gw.TrainingStep = 0;
+    TrainingStep = 0;
     SetDefaultGameSetup();
     SetTrainingGameSetup();
     gw.Calls->StartNewGame(true);
@@ -44,38 +45,38 @@ void StartTrainingGame() {
         "and "
         "functionalities. During the training your ship won't get destroyed on ground or enemy fire.",
         "<br>Any time during the game, you can return to this screen by clicking Computer key (" +
-            key(gw.KeyComputer) +
+            key(KeyComputer) +
             "). If new information is added into computer you will see small envelope icon on screen.",
-        "<br>To exit the training click " + key(gw.KeyOptions) +
+        "<br>To exit the training click " + key(KeyOptions) +
             " or land your ship and you will see small icon at the bottom right of the screen. By clicking "
             "this icon "
             "you can return to main menu.<br><img id=173><br>",
         "<br>Flying the hover craft:<br><img id=178>The nose of the ship will move up, when you move your "
         "mouse "
         "backwards or click the down-key (" +
-            key(gw.KeyRotateUp) + ")",
+            key(KeyRotateUp) + ")",
         "<br><img id=179>The nose of the ship will move down, when you move your mouse forward or click the "
         "up-key (" +
-            key(gw.KeyRotateDown) + ")",
+            key(KeyRotateDown) + ")",
         "<br><img id=180>Your ship will rotate anticlockwise, when you move your mouse left or click the "
         "left-key (" +
-            key(gw.KeyRotateAnticlockwise) + ")",
+            key(KeyRotateAnticlockwise) + ")",
         "<br><img id=181>Your ship will rotate clockwise, when you move your mouse right or click the "
         "right-key (" +
-            key(gw.KeyRotateClockwise) + ")",
+            key(KeyRotateClockwise) + ")",
         "<br><img id=182>Your ship will thrust and gain speed, when you click the right mouse button or "
         "click the "
         "thrust-key (" +
-            key(gw.KeyThrust) + ")",
+            key(KeyThrust) + ")",
         "<br><img id=183>Your ship will fire the main gun, when you click the left mouse button or click the "
         "fire-key (" +
-            key(gw.KeyFire) + ")",
+            key(KeyFire) + ")",
         "<br>OBJECTIVE 1:<br>Your first objective is to fly your hover craft to the target area shown in "
         "radar. The "
         "target area in radar is shown with yellow targeting figure seen below. The radar can be seen by "
         "clicking "
         "the radar-key (" +
-            key(gw.KeyInfo) + ").<br><img id=185>",
+            key(KeyInfo) + ").<br><img id=185>",
         "<br>Your own ship in radar is represented with yellow triangle shown below.<br><img id=184>",
         "<br>The target area is marked with target locator, try to fly as close as possible of the targeting "
         "area. "
@@ -90,8 +91,8 @@ void StartTrainingGame() {
 
 void MainMenuFrame() {
     TGameWindow& gw = GameWindow;
-    if (gw.MenuAnimation < 305) ++gw.MenuAnimation;
-    const int32_t a = gw.MenuAnimation;
+    if (MenuAnimation < 305) ++MenuAnimation;
+    const int32_t a = MenuAnimation;
     if (a > 50) {
         const int32_t w = gw.DXDisplay->Width(), h = gw.DXDisplay->Height();
         const int32_t bandHeight = Trunc(w / 1024.0 * 387.0);
@@ -107,25 +108,25 @@ void MainMenuFrame() {
         } else {
             DrawImagePath(band, 156 + k, 0, TDrawPath::Plain);
         }
-        if (gw.FlyByActive != 0) {
-            DrawImage(Trunc(gw.FlyByX), h / 2 - 170, 151 + k, 0, alpha);
-            gw.FlyByX += gw.FlyBySpeed;
-            if (gw.FlyByRightward != 0 ? gw.FlyByX > w + 25 : gw.FlyByX < -150.0) gw.FlyByActive = 0;
+        if (FlyByActive != 0) {
+            DrawImage(Trunc(FlyByX), h / 2 - 170, 151 + k, 0, alpha);
+            FlyByX += FlyBySpeed;
+            if (FlyByRightward != 0 ? FlyByX > w + 25 : FlyByX < -150.0) FlyByActive = 0;
         } else {
             // The draw comes first: it is taken on every frame without a fly-by.
             const int32_t chance = Random(1000);
             if (chance < 5 && k == 4) {
                 const int32_t side = Random(100);
                 const int32_t speed = Random(3) + 1;
-                gw.FlyByActive = 1;
+                FlyByActive = 1;
                 if (side < 50) {
-                    gw.FlyByRightward = 1;
-                    gw.FlyByX = -150.0;
-                    gw.FlyBySpeed = speed;
+                    FlyByRightward = 1;
+                    FlyByX = -150.0;
+                    FlyBySpeed = speed;
                 } else {
-                    gw.FlyByRightward = 0;
-                    gw.FlyByX = w + 25;
-                    gw.FlyBySpeed = -speed;
+                    FlyByRightward = 0;
+                    FlyByX = w + 25;
+                    FlyBySpeed = -speed;
                 }
             }
         }
@@ -135,7 +136,7 @@ void MainMenuFrame() {
     ShortString& mailbox = InputState.GUIEventName;
     if (mailbox == "BUILD") {
         mailbox = "";
-        BuildWorld(gw.DataFolder);
+        BuildWorld(DataFolder);
         SetGUIDisabled("BUILD", true);
     } else if (mailbox == "START") {
         mailbox = "";

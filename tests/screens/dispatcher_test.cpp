@@ -63,15 +63,15 @@ TEST_F(ScreensTest, ExitToWindowsAsksByStateAndYesQuits) {
     EXPECT_EQ(InputState.GUIEventName, "");
     Command("QUERYBUTTON2_EXIT TO WINDOWS?_NO");
     EXPECT_FALSE(IsWindowOpen("QUERYWINDOW"));
-    EXPECT_EQ(GameWindow.QuitRequested, 0);
+    EXPECT_EQ(QuitRequested, 0);
 
-    GameWindow.GameState = 3;
+    GameState = 3;
     Command("EXITTOWINDOWS");
     EXPECT_EQ(UnnamedLabels("QUERYWINDOW"),
               std::vector<std::string>{"UNSAVED GAME WILL BE LOST, EXIT TO WINDOWS ?"});
     log.clear();
     Command("QUERYBUTTON1_EXIT TO WINDOWS?_YES");
-    EXPECT_EQ(GameWindow.QuitRequested, 1);
+    EXPECT_EQ(QuitRequested, 1);
     EXPECT_EQ(log, (Log{"Timer(off)", "Finalize"}));
 }
 
@@ -138,7 +138,7 @@ TEST_F(ScreensTest, CustomExpandsTheNewGameWindowWithoutAClick) {
 TEST_F(ScreensTest, SetKeyWaitsAndASecondClickGivesUp) {
     ShowKeyboardConfig();
     Command("SETKEY3");
-    EXPECT_EQ(GameWindow.AwaitedKeySlot, 3);
+    EXPECT_EQ(AwaitedKeySlot, 3);
     EXPECT_EQ(Caption("SETKEY3"), "- SELECT -");
     EXPECT_TRUE(Find("SETKEY0")->Disabled);
     EXPECT_TRUE(Find("KEYBOARDOK")->Disabled);
@@ -147,11 +147,11 @@ TEST_F(ScreensTest, SetKeyWaitsAndASecondClickGivesUp) {
     Command("KEYBOARDOK");
     EXPECT_TRUE(IsWindowOpen("KEYBOARDCONFIG"));
     Command("SETKEY3");
-    EXPECT_EQ(GameWindow.AwaitedKeySlot, -1);
+    EXPECT_EQ(AwaitedKeySlot, -1);
     EXPECT_EQ(Caption("SETKEY3"), "[DOWN]");
     EXPECT_FALSE(Find("SETKEY0")->Disabled);
     EXPECT_FALSE(Find("KEYBOARDOK")->Disabled);
-    EXPECT_EQ(GameWindow.KeyRotateUp, 40);
+    EXPECT_EQ(KeyRotateUp, 40);
     Command("KEYBOARDOK");
     EXPECT_FALSE(IsWindowOpen("KEYBOARDCONFIG"));
 }
@@ -162,8 +162,8 @@ TEST_F(ScreensTest, AssignFunctionKeyBindsCancelsOrNamesTheConflict) {
     Command("SETKEY4");
     // FIRE onto T, which LOCK TARGET holds: refused, named, FIRE keeps its key.
     GameWindow.FormKeyDown(84);
-    EXPECT_EQ(GameWindow.AwaitedKeySlot, -1);
-    EXPECT_EQ(GameWindow.KeyFire, 17);
+    EXPECT_EQ(AwaitedKeySlot, -1);
+    EXPECT_EQ(KeyFire, 17);
     EXPECT_EQ(Caption("QUERYWINDOW"), "KEYBOARD CONFLICT");
     std::string text;
     for (const std::string& row : UnnamedLabels("QUERYWINDOW"))
@@ -177,48 +177,46 @@ TEST_F(ScreensTest, AssignFunctionKeyBindsCancelsOrNamesTheConflict) {
     // Escape cancels silently and stays marked down.
     Command("SETKEY4");
     GameWindow.FormKeyDown(27);
-    EXPECT_EQ(GameWindow.KeyFire, 17);
+    EXPECT_EQ(KeyFire, 17);
     EXPECT_FALSE(IsWindowOpen("QUERYWINDOW"));
     EXPECT_EQ(KeyTable.Keys[27].Down, 1);
 
     // A free key, and a function's own key, are taken.
     Command("SETKEY4");
     GameWindow.FormKeyDown(70);
-    EXPECT_EQ(GameWindow.KeyFire, 70);
+    EXPECT_EQ(KeyFire, 70);
     EXPECT_EQ(Caption("SETKEY4"), GetKeyName(70));
     AssignFunctionKey(4, 70);
     EXPECT_FALSE(IsWindowOpen("QUERYWINDOW"));
-    EXPECT_EQ(GameWindow.KeyFire, 70);
+    EXPECT_EQ(KeyFire, 70);
 }
 
 TEST_F(ScreensTest, KeyFunctionTable) {
     struct Row {
         const char* Name;
         int32_t Key, FileIndex;
-        int32_t TGameWindow::*Field;
+        int32_t* Field;
         const char* Help1;
     };
     const Row rows[11] = {
-        {"ROTATE ANTICLOCKWISE", 37, 0, &TGameWindow::KeyRotateAnticlockwise,
+        {"ROTATE ANTICLOCKWISE", 37, 0, &KeyRotateAnticlockwise,
          "LEFT, This button turns your hover craft anticlockwise."},
-        {"ROTATE CLOCKWISE", 39, 1, &TGameWindow::KeyRotateClockwise,
+        {"ROTATE CLOCKWISE", 39, 1, &KeyRotateClockwise,
          "RIGHT, This button turns your hover craft clockwise."},
-        {"ROTATE DOWN", 38, 2, &TGameWindow::KeyRotateDown,
-         "UP, This button turns nose of your hover craft down."},
-        {"ROTATE UP", 40, 3, &TGameWindow::KeyRotateUp,
-         "DOWN, This button turns nose of your hover craft up."},
-        {"FIRE", 17, 7, &TGameWindow::KeyFire, "FIRE, Fires single pellet from your ship."},
-        {"THRUST", 32, 6, &TGameWindow::KeyThrust, "THRUST, This button thrusts you ship."},
-        {"LOCK TARGET", 84, 5, &TGameWindow::KeyLockTarget,
+        {"ROTATE DOWN", 38, 2, &KeyRotateDown, "UP, This button turns nose of your hover craft down."},
+        {"ROTATE UP", 40, 3, &KeyRotateUp, "DOWN, This button turns nose of your hover craft up."},
+        {"FIRE", 17, 7, &KeyFire, "FIRE, Fires single pellet from your ship."},
+        {"THRUST", 32, 6, &KeyThrust, "THRUST, This button thrusts you ship."},
+        {"LOCK TARGET", 84, 5, &KeyLockTarget,
          "LOCK, This button locks defence missile to the closest enemy."},
-        {"LAUNCH MISSILE", 77, 8, &TGameWindow::KeyLaunchMissile, "LAUNCH, Launch defence missile."},
-        {"TRANSPORT ALIEN", 82, 9, &TGameWindow::KeyTransport,
+        {"LAUNCH MISSILE", 77, 8, &KeyLaunchMissile, "LAUNCH, Launch defence missile."},
+        {"TRANSPORT ALIEN", 82, 9, &KeyTransport,
          "TRANSPORT, You can transport aliens from crashed UFO to you gargo bay."},
-        {"SHOW GENERIC INFO", 16, 10, &TGameWindow::KeyInfo, "INFO, Shows generic on screen display."},
-        {"SHOW MISSION BRIEFING", 112, 11, &TGameWindow::KeyComputer, "COMPUTER, Shows mission briefing."},
+        {"SHOW GENERIC INFO", 16, 10, &KeyInfo, "INFO, Shows generic on screen display."},
+        {"SHOW MISSION BRIEFING", 112, 11, &KeyComputer, "COMPUTER, Shows mission briefing."},
     };
     int32_t keys[12] = {};
-    GameWindow.GetKeyBindings(keys);
+    GetKeyBindings(keys);
     for (int32_t n = 0; n < 11; ++n) {
         SCOPED_TRACE(n);
         EXPECT_EQ(GetKeyFunctionName(n), rows[n].Name);
@@ -228,14 +226,14 @@ TEST_F(ScreensTest, KeyFunctionTable) {
         EXPECT_EQ(keys[rows[n].FileIndex], rows[n].Key);
         EXPECT_EQ(GetKeyHelpText(n, false), rows[n].Help1);
         EXPECT_EQ(GetKeyHelpText(n, true).substr(0, 4), "  - ");
-        GameWindow.*(rows[n].Field) = 200 + n;
+        *(rows[n].Field) = 200 + n;
         EXPECT_EQ(GetFunctionKey(n), 200 + n);
     }
     EXPECT_EQ(GetKeyFunctionName(11), "[UNKNOWN]");
     EXPECT_EQ(GetKeyFunctionName(-1), "[UNKNOWN]");
     EXPECT_EQ(GetKeyHelpText(11, true), "");
     EXPECT_EQ(GetFunctionKeyName(11), "[NOT DEFINED]");
-    GameWindow.KeyFire = 7; // no name
+    KeyFire = 7; // no name
     EXPECT_EQ(GetFunctionKeyName(4), "KEY:7");
 }
 
@@ -244,7 +242,7 @@ TEST_F(ScreensTest, ApplyingOnlyPlainCheckBoxesWritesBothFilesAndKeepsTheDisplay
     SetGUIChecked("HEADNORTH", true);
     SetGUIChecked("DRAWRADAR", false);
     SetGUIPosition("SHIELDLEVEL", 2);
-    GameWindow.KeyFire = 70; // bound in the keyboard window before
+    KeyFire = 70; // bound in the keyboard window before
     log.clear();
     Command("SETTINGSOK");
     EXPECT_EQ(log, Log{}) << "no display call";
@@ -252,10 +250,10 @@ TEST_F(ScreensTest, ApplyingOnlyPlainCheckBoxesWritesBothFilesAndKeepsTheDisplay
     EXPECT_EQ(Settings.HeadNorth, 1);
     EXPECT_EQ(Settings.DrawRadar, 0);
     EXPECT_EQ(Settings.ShieldLevel, 2);
-    const std::vector<uint8_t> settings = ReadFile(GameWindow.DataFolder + "settings.dat");
+    const std::vector<uint8_t> settings = ReadFile(DataFolder + "settings.dat");
     ASSERT_EQ(settings.size(), sizeof(TSettings));
     EXPECT_EQ(std::memcmp(settings.data(), &Settings, sizeof(TSettings)), 0);
-    const std::vector<uint8_t> keyboard = ReadFile(GameWindow.DataFolder + "keyboard.dat");
+    const std::vector<uint8_t> keyboard = ReadFile(DataFolder + "keyboard.dat");
     ASSERT_EQ(keyboard.size(), 48u);
     int32_t fire = 0;
     std::memcpy(&fire, keyboard.data() + 4 * 7, 4);
@@ -280,7 +278,7 @@ TEST_F(ScreensTest, ApplyingADisplayChangeRebuildsOnceAndReopensTheWindowOfTheSt
         ResetGUIForTests();
         SetDisplay(1024, 768);
         Settings.TextureLevel = 2;
-        GameWindow.GameState = c.State;
+        GameState = c.State;
         ShowSettingsWindow();
         c.Change();
         log.clear();
@@ -347,7 +345,7 @@ TEST_F(ScreensTest, ReturnToMainMenuAsksOnlyDuringAGameInProgress) {
                           Case{"lost", 0, 1, 0, false}, Case{"training", 0, 0, 1, false}}) {
         SCOPED_TRACE(c.What);
         ResetGUIForTests();
-        GameWindow.GameState = 3;
+        GameState = 3;
         GameEndState.Victory = c.Victory;
         GameEndState.Defeat = c.Defeat;
         GameSetup.Training = c.Training;
@@ -355,10 +353,10 @@ TEST_F(ScreensTest, ReturnToMainMenuAsksOnlyDuringAGameInProgress) {
         Command("MAINMENU");
         if (c.Asks) {
             EXPECT_EQ(Caption("QUERYWINDOW"), "RETURN TO MAIN MENU?");
-            EXPECT_EQ(GameWindow.GameState, 3);
+            EXPECT_EQ(GameState, 3);
             Command("QUERYBUTTON1_RETURN TO MAIN MENU?_YES");
         }
-        EXPECT_EQ(GameWindow.GameState, 1);
+        EXPECT_EQ(GameState, 1);
         EXPECT_TRUE(GUIObjectExists("START"));
         EXPECT_FALSE(IsWindowOpen("OPTIONSWINDOW"));
     }
@@ -366,7 +364,7 @@ TEST_F(ScreensTest, ReturnToMainMenuAsksOnlyDuringAGameInProgress) {
 }
 
 TEST_F(ScreensTest, WindowsOpenAndCloseByTheirButtonsAndCornerIcons) {
-    GameWindow.GameState = 3;
+    GameState = 3;
     struct Case {
         const char* Open;
         std::function<void()> Show;
@@ -408,7 +406,7 @@ TEST_F(ScreensTest, WeaponChoiceAndResearchBuild) {
     Command("SHIPCONFIGOK");
     EXPECT_EQ(GameSetup.Weapon, 4);
 
-    GameWindow.GameState = 2;
+    GameState = 2;
     for (const int32_t choice : {0, 1}) {
         ResetGUIForTests();
         GameSetup.AntimatterDrive = GameSetup.NewWeapons = 0;
@@ -435,7 +433,7 @@ TEST_F(ScreensTest, CheckForUpdatesOpensReleaseInfo) {
     Command("UPDATEGAME");
     EXPECT_EQ(Caption("QUERYWINDOW"), "EXIT WARNING");
     Command("QUERYBUTTON1_EXIT WARNING_YES");
-    EXPECT_EQ(GameWindow.QuitRequested, 1);
+    EXPECT_EQ(QuitRequested, 1);
 }
 
 TEST_F(ScreensTest, SaveAsksBeforeOverwritingAUsedSlot) {
@@ -479,13 +477,13 @@ TEST_F(ScreensTest, RestoreKeyRaisesTheCraftAndListsItOnce) {
     EXPECT_EQ(LocationAt(1, 4, 6).Ships, std::vector<i32>{0});
     EXPECT_EQ(s.Y, 130.0);
     // Q bound to a key function is that function's key, not the restore.
-    GameWindow.KeyFire = 81;
+    KeyFire = 81;
     KeyTable.Keys[81].Down = 1;
     HandleGUIEvents();
     EXPECT_EQ(s.Y, 130.0);
     EXPECT_EQ(KeyTable.Keys[81].Down, 1);
     // No craft: the flag goes, nothing else.
-    GameWindow.KeyFire = 17;
+    KeyFire = 17;
     PlayerShip = -1;
     HandleGUIEvents();
     EXPECT_EQ(KeyTable.Keys[81].Down, 0);

@@ -12,18 +12,19 @@
 #include "gui/fonts.h"
 #include "gui/gui_frame.h"
 #include "gui/gui_objects.h"
+#include "gui/input_state.h"
 #include "gui/picture_collection.h"
 #include "gui/pictures.h"
 #include "platform/draw2d.h"
 #include "screens/command_dispatcher.h"
-#include "screens/game_setup.h"
 #include "screens/game_windows.h"
 #include "screens/message_ticker.h"
 #include "screens/mission_info.h"
 #include "shell/game_window.h"
 #include "shell/game_window_fakes.h"
-#include "shell/input_state.h"
 #include "support/paths.h"
+#include "world/game_setup.h"
+#include "world/main_state.h"
 
 namespace kv {
 inline void PrintTo(const ShortString& s, std::ostream* os) {
@@ -46,6 +47,7 @@ class ScreensTest : public testing::Test {
     void SetUp() override {
         kv::ResetGUIForTests();
         kv::ResetGameWindow();
+        kv::ResetMainState();
         kv::InitInputState();
         kv::InitKeyTable();
         kv::ResetMessageTicker();
@@ -64,8 +66,8 @@ class ScreensTest : public testing::Test {
         kv::GameWindow.Host = &host;
         kv::GameWindow.Calls = &calls;
         kv::GameWindow.SetDefaultKeyBindings();
-        kv::GameWindow.GameState = 1;
-        kv::GameWindow.DataFolder = MakeTempDir("screens");
+        kv::GameState = 1;
+        kv::DataFolder = MakeTempDir("screens");
         kv::TPicture pic;
         pic.Width = pic.PatternWidth = 40;
         pic.Height = pic.PatternHeight = 24;

@@ -98,7 +98,7 @@ TEST_F(ScreensTest, TickerLineAndFontByViewAndWidth) {
     for (const Case& c : cases) {
         ResetMessageTicker();
         SetDisplay(c.W, c.H);
-        GameWindow.GameState = c.State;
+        GameState = c.State;
         std::vector<TPictureDraw> draws;
         PictureDrawLog = &draws;
         AddMessage("ABCD", false);
@@ -174,7 +174,7 @@ TEST_F(ScreensTest, WrapCases) {
 TEST_F(ScreensTest, AddMissionInfoMarksOnlyTheNewRowsAndScrollsToThem) {
     MissionInfo.RowCount = 30;
     std::fill(std::begin(MissionInfo.RowNew), std::end(MissionInfo.RowNew), 1);
-    GameWindow.GameState = 2;
+    GameState = 2;
     ShowMissionInfo();
     AddMissionInfo({"first", "second"}, false, true);
     EXPECT_EQ(MissionInfo.RowCount, 32);
@@ -193,7 +193,7 @@ TEST_F(ScreensTest, AddMissionInfoMarksOnlyTheNewRowsAndScrollsToThem) {
 TEST_F(ScreensTest, MissionRowsTakeTheirTextsAndPicturesFollowTheEarlierScroll) {
     SystemGFX.Items[187].PatternHeight = 30;
     SystemGFX.Items[187].PatternWidth = 600; // squeezed to 430
-    GameWindow.GameState = 2;
+    GameState = 2;
     ClearMissionInfo();
     AddMissionInfo({"old"}, false, true);
     AddMissionInfo({"new<img id=187>"}, true, true);

@@ -203,7 +203,7 @@ TEST_F(ScreensTest, ResearchChoiceOnlyDuringAGameFromFivePointsUntilBuilt) {
                           {2, 5, 1, 0, false}, {2, 5, 0, 1, false}, {1, 9, 0, 0, false}};
     for (const Case& c : cases) {
         ResetGUIForTests();
-        GameWindow.GameState = c.State;
+        GameState = c.State;
         GameSetup.ResearchPoints = c.Points;
         GameSetup.AntimatterDrive = c.Antimatter;
         GameSetup.NewWeapons = c.NewWeapons;

@@ -44,10 +44,10 @@ TEST_F(MainMenuFrameTest, TitleBandLogoAndFadeByFrame) {
         SCOPED_TRACE(c.Before);
         SetDisplay(c.W, c.H);
         Settings.Hardware2D = c.Hardware ? 1 : 0;
-        GameWindow.MenuAnimation = c.Before;
-        GameWindow.FlyByActive = 0;
+        MenuAnimation = c.Before;
+        FlyByActive = 0;
         Frame();
-        EXPECT_EQ(GameWindow.MenuAnimation, c.Before + 1);
+        EXPECT_EQ(MenuAnimation, c.Before + 1);
         const TPictureDraw* band = Of(156, 160);
         ASSERT_NE(band, nullptr);
         EXPECT_EQ(band->Image, c.BandPicture);
@@ -59,48 +59,48 @@ TEST_F(MainMenuFrameTest, TitleBandLogoAndFadeByFrame) {
         EXPECT_EQ(logo->Alpha, c.Alpha);
     }
     // Nothing is drawn during the first 50 frames, and the count stops at 305.
-    GameWindow.MenuAnimation = 0;
+    MenuAnimation = 0;
     Frame();
     EXPECT_TRUE(draws.empty());
-    GameWindow.MenuAnimation = 305;
+    MenuAnimation = 305;
     Frame();
-    EXPECT_EQ(GameWindow.MenuAnimation, 305);
+    EXPECT_EQ(MenuAnimation, 305);
 }
 
 TEST_F(MainMenuFrameTest, FlyByOnlyAfterTheAnimationAndLeavesTheScreen) {
     SetDisplay(320, 240); // small, so the many frames draw little
     SetRandSeed(1);
-    GameWindow.MenuAnimation = 200;
+    MenuAnimation = 200;
     for (int i = 0; i < 99; ++i) {
         Frame();
-        EXPECT_EQ(GameWindow.FlyByActive, 0);
+        EXPECT_EQ(FlyByActive, 0);
     }
     // A leftward fly-by at speed 3 crosses and ends below -150.
-    GameWindow.MenuAnimation = 305;
-    GameWindow.FlyByActive = 1;
-    GameWindow.FlyByRightward = 0;
-    GameWindow.FlyByX = 320 + 25;
-    GameWindow.FlyBySpeed = -3.0;
+    MenuAnimation = 305;
+    FlyByActive = 1;
+    FlyByRightward = 0;
+    FlyByX = 320 + 25;
+    FlyBySpeed = -3.0;
     int frames = 0;
-    while (GameWindow.FlyByActive != 0 && frames < 1000) {
+    while (FlyByActive != 0 && frames < 1000) {
         Frame();
         ++frames;
-        if (GameWindow.FlyByActive != 0) {
+        if (FlyByActive != 0) {
             const TPictureDraw* ship = Of(151, 155);
             ASSERT_NE(ship, nullptr);
             EXPECT_EQ(ship->Image, 155);
             EXPECT_EQ(ship->Rect.Top, 240 / 2 - 170);
         }
     }
-    EXPECT_LT(GameWindow.FlyByX, -150.0);
+    EXPECT_LT(FlyByX, -150.0);
     EXPECT_EQ(frames, 166);
     // Once the title has settled a fly-by starts now and then.
     int started = 0;
     for (int i = 0; i < 5000; ++i) {
         Frame();
-        if (GameWindow.FlyByActive != 0) {
+        if (FlyByActive != 0) {
             ++started;
-            GameWindow.FlyByActive = 0;
+            FlyByActive = 0;
         }
     }
     EXPECT_GT(started, 5);
@@ -109,7 +109,7 @@ TEST_F(MainMenuFrameTest, FlyByOnlyAfterTheAnimationAndLeavesTheScreen) {
 
 TEST_F(MainMenuFrameTest, StartOpensTheNewGameWindowEvenBeforeTheTitleShows) {
     ShowMainMenu();
-    EXPECT_EQ(GameWindow.MenuAnimation, 0);
+    EXPECT_EQ(MenuAnimation, 0);
     InputState.GUIEventName = "START";
     Frame();
     EXPECT_TRUE(draws.empty());
@@ -120,17 +120,17 @@ TEST_F(MainMenuFrameTest, StartOpensTheNewGameWindowEvenBeforeTheTitleShows) {
 
 TEST_F(MainMenuFrameTest, TrainingStartsTheGameAndOpensItsBriefing) {
     SetUniformAdvances(6);
-    GameWindow.TrainingStep = 5;
-    GameWindow.KeyInfo = 16;
+    TrainingStep = 5;
+    KeyInfo = 16;
     InputState.GUIEventName = "TRAINING";
     Frame();
     EXPECT_EQ(InputState.GUIEventName, "");
     EXPECT_EQ(Count("StartNewGame(1)"), 1);
-    EXPECT_EQ(GameWindow.TrainingStep, 0);
+    EXPECT_EQ(TrainingStep, 0);
     EXPECT_EQ(GameSetup.Training, 1);
     EXPECT_EQ(GameSetup.FuelUse, 0.02);
     EXPECT_EQ(GameSetup.AntimatterDrive, 1);
-    EXPECT_EQ(GameWindow.GameState, 2);
+    EXPECT_EQ(GameState, 2);
     EXPECT_TRUE(IsWindowOpen("MISSIONINFO"));
     EXPECT_EQ(MissionInfo.Rows[0], "Welcome to Training area.");
     bool sawRadarKey = false;

@@ -10,11 +10,11 @@
 #include "gui/gui_frame.h"
 #include "gui/gui_objects.h"
 #include "platform/app.h"
-#include "screens/game_setup.h"
 #include "shell/game_window.h"
 #include "shell/program.h"
 #include "support/app_harness.h"
 #include "support/paths.h"
+#include "world/game_setup.h"
 #include "world/ship_records.h"
 
 namespace {
@@ -29,6 +29,17 @@ std::string ProgramFolder(const std::string& name) {
         fs::remove(dir / "System/Data" / file);
     return dir.string();
 }
+
+// The globals a program run leaves behind (the settings keep HeadNorth over the defaults, the GUI
+// store its windows), cleared before and after each run for the programs of later tests.
+struct CleanGlobals {
+    CleanGlobals() { Clear(); }
+    ~CleanGlobals() { Clear(); }
+    static void Clear() {
+        kv::ResetGUIForTests();
+        kv::Settings = kv::TSettings{};
+    }
+};
 
 // A press and a release with frames between: the GUI reacts one frame behind the mouse. A click
 // that ends the program is not waited on.
@@ -55,8 +66,8 @@ TEST(MenuFlow, SettingsAndAKeyBindingReachTheFilesAndExitToWindowsEndsTheProgram
     kvtest::AppHarness::Options options;
     options.exeFolder = ProgramFolder("menu_flow_settings");
     const std::string data = options.exeFolder + "/System/Data/";
+    CleanGlobals clean;
     kvtest::AppHarness app(options);
-    kv::ResetGUIForTests(); // the store outlives an earlier program of this process
     app.Start([] { return kv::ProgramEntry(); });
     app.RunUntil([] { return kv::GUIObjectExists("START"); });
 
@@ -68,10 +79,10 @@ TEST(MenuFlow, SettingsAndAKeyBindingReachTheFilesAndExitToWindowsEndsTheProgram
     ClickObject(app, "KEYBOARD");
     ASSERT_TRUE(kv::IsWindowOpen("KEYBOARDCONFIG"));
     ClickObject(app, "SETKEY4");
-    EXPECT_EQ(kv::GameWindow.AwaitedKeySlot, 4);
+    EXPECT_EQ(kv::AwaitedKeySlot, 4);
     app.KeyPress(70); // F
     app.RunTicks(2);
-    EXPECT_EQ(kv::GameWindow.KeyFire, 70);
+    EXPECT_EQ(kv::KeyFire, 70);
     ClickObject(app, "KEYBOARDOK");
     EXPECT_FALSE(kv::IsWindowOpen("KEYBOARDCONFIG"));
     ClickObject(app, "SETTINGSOK");
@@ -94,8 +105,8 @@ TEST(MenuFlow, StartANewGameAtALevelEndsInTheSpaceMap) {
     if (!fs::exists(kvtest::SystemDir() + "/GFX/SystemGFX.dat")) GTEST_SKIP() << "no built pictures";
     kvtest::AppHarness::Options options;
     options.exeFolder = ProgramFolder("menu_flow_start");
+    CleanGlobals clean;
     kvtest::AppHarness app(options);
-    kv::ResetGUIForTests(); // the store outlives an earlier program of this process
     app.Start([] { return kv::ProgramEntry(); });
     app.RunUntil([] { return kv::GUIObjectExists("START"); });
     ClickObject(app, "START");
@@ -105,7 +116,7 @@ TEST(MenuFlow, StartANewGameAtALevelEndsInTheSpaceMap) {
     kv::SetGUIPosition("GAMELEVELCOMBO", 3); // CHALLENGING, as its list would choose
     app.RunTicks(2);
     ClickObject(app, "NEWGAMESETTINGSOK");
-    app.RunUntil([] { return kv::GameWindow.GameState == 3; });
+    app.RunUntil([] { return kv::GameState == 3; });
     EXPECT_EQ(kv::GameSetup.PlanetCount, 4);
     EXPECT_EQ(kv::GameSetup.CraftsPerPlanet, 3);
     EXPECT_FALSE(kv::Ships.empty());
