@@ -67,7 +67,8 @@ class ScreensTest : public testing::Test {
         kv::GameWindow.Calls = &calls;
         kv::GameWindow.SetDefaultKeyBindings();
         kv::GameState = 1;
-        kv::DataFolder = MakeTempDir("screens");
+        kv::DataFolder = MakeTempDir(std::string("screens_") +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
         kv::TPicture pic;
         pic.Width = pic.PatternWidth = 40;
         pic.Height = pic.PatternHeight = 24;
