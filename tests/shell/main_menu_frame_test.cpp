@@ -1,6 +1,7 @@
 #include "core/random.h"
 #include "screens/screens_fixture.h"
 #include "shell/frames.h"
+#include "world/game_records.h"
 
 using namespace kv;
 
@@ -122,6 +123,7 @@ TEST_F(MainMenuFrameTest, TrainingStartsTheGameAndOpensItsBriefing) {
     SetUniformAdvances(6);
     TrainingStep = 5;
     KeyInfo = 16;
+    CurrentPlanet = 3;
     InputState.GUIEventName = "TRAINING";
     Frame();
     EXPECT_EQ(InputState.GUIEventName, "");
@@ -130,7 +132,7 @@ TEST_F(MainMenuFrameTest, TrainingStartsTheGameAndOpensItsBriefing) {
     EXPECT_EQ(GameSetup.Training, 1);
     EXPECT_EQ(GameSetup.FuelUse, 0.02);
     EXPECT_EQ(GameSetup.AntimatterDrive, 1);
-    EXPECT_EQ(GameState, 2);
+    EXPECT_EQ(CurrentPlanet, 0) << "entered planet 0";
     EXPECT_TRUE(IsWindowOpen("MISSIONINFO"));
     EXPECT_EQ(MissionInfo.Rows[0], "Welcome to Training area.");
     bool sawRadarKey = false;
