@@ -77,6 +77,11 @@ void CreateGUIObject(int32_t Kind, std::string_view Name, int32_t X, int32_t Y, 
     GUIObjects.push_back(std::move(o));
 }
 
+void CreateGUIObject(const TGUIObjectDesc& d) {
+    CreateGUIObject(d.Kind, d.Name, d.X, d.Y, d.Caption, d.BorderIconText, d.Parent, d.Group, d.Modal,
+                    d.Width, d.Height);
+}
+
 void SetGUIItems(std::string_view Name, const std::vector<std::string>& Items) {
     TGUIObject* o = First(Name);
     if (!o) return;

@@ -67,6 +67,21 @@ extern std::vector<THitRegion> HitRegions;
 void CreateGUIObject(int32_t Kind, std::string_view Name, int32_t X, int32_t Y, std::string_view Caption,
                      std::string_view BorderIconText, std::string_view Parent, std::string_view Group,
                      bool Modal, int32_t Width, int32_t Height);
+// The same arguments by name, so a screen's objects read like a table:
+//   CreateGUIObject({.Kind = KindButton, .Name = "OK", .X = 10, .Y = 40, .Caption = "OK",
+//                    .Parent = "OPTIONSWINDOW", .Width = 80});
+struct TGUIObjectDesc {
+    int32_t Kind = KindWindow;
+    std::string_view Name;
+    int32_t X = 0, Y = 0;
+    std::string_view Caption;
+    std::string_view BorderIconText;
+    std::string_view Parent;
+    std::string_view Group;
+    bool Modal = false;
+    int32_t Width = 0, Height = 0;
+};
+void CreateGUIObject(const TGUIObjectDesc& desc);
 // Raises GameError for an empty list.
 void SetGUIItems(std::string_view Name, const std::vector<std::string>& Items);
 struct TGUIPoint {

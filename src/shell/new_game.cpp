@@ -114,7 +114,6 @@ void PutCraftsOnBases() {
 
 // Fields of the main window that a new game starts from.
 void ResetMainWindowForNewGame() {
-    TGameWindow& w = GameWindow;
     SpaceMapPointer = TSpaceMapPointer{0.0, 0.0};
     PlanetCheck.Planet = 0;
     PlanetCheck.Countdown = 300;

@@ -50,6 +50,44 @@ TEST_F(GuiStore, CreationSetsFieldsAndOffsetsChildrenOnceByTheFirstParent) {
     EXPECT_EQ(GetGUIPos("NOBODY"), (TGUIPoint{0, 0}));
 }
 
+TEST_F(GuiStore, TheNamedFormMakesTheSameObjects) {
+    Window("W", 300, 200);
+    CreateGUIObject(KindRadioButton, "R", 20, 90, "CAPTION", "X", "W", "G1", true, 100, 13);
+    CreateGUIObject({.Kind = KindRadioButton,
+                     .Name = "R",
+                     .X = 20,
+                     .Y = 90,
+                     .Caption = "CAPTION",
+                     .BorderIconText = "X",
+                     .Parent = "W",
+                     .Group = "G1",
+                     .Modal = true,
+                     .Width = 100,
+                     .Height = 13});
+    // Left out, an argument takes the positional form's empty value.
+    CreateGUIObject({.Kind = KindButton, .Name = "B", .X = 5, .Y = 6});
+    CreateGUIObject(KindButton, "B", 5, 6, "", "", "", "", false, 0, 0);
+    ASSERT_EQ(GUIObjects.size(), 5u);
+    for (std::size_t i : {1u, 3u}) {
+        const TGUIObject& a = GUIObjects[i];
+        const TGUIObject& b = GUIObjects[i + 1];
+        SCOPED_TRACE(std::string(a.Name.View()));
+        EXPECT_EQ(a.Name, b.Name);
+        EXPECT_EQ(a.Parent, b.Parent);
+        EXPECT_EQ(a.Kind, b.Kind);
+        EXPECT_EQ(a.Caption, b.Caption);
+        EXPECT_EQ(a.BorderIconText, b.BorderIconText);
+        EXPECT_EQ(a.Group, b.Group);
+        EXPECT_EQ(a.Modal, b.Modal);
+        EXPECT_EQ(a.Visible, b.Visible);
+        EXPECT_EQ(a.Position, b.Position);
+        EXPECT_EQ(a.PageSize, b.PageSize);
+        EXPECT_EQ((TGUIPoint{a.X, a.Y}), (TGUIPoint{b.X, b.Y}));
+        EXPECT_EQ((TGUIPoint{a.Width, a.Height}), (TGUIPoint{b.Width, b.Height}));
+    }
+    EXPECT_EQ(GUIObjects[1].X, 320);
+}
+
 TEST_F(GuiStore, FirstSettersChangeTheOlderObjectEverySettersBothDestroyTheNewer) {
     Child(KindButton, "SAME", "");
     Child(KindButton, "SAME", "");
