@@ -8,6 +8,12 @@ TKeyTable KeyTable;
 TInputState InputState;
 TScreenPoint SavedCursorPos;
 
+void ResetInputState() {
+    KeyTable = TKeyTable{};
+    InputState = TInputState{};
+    SavedCursorPos = TScreenPoint{};
+}
+
 void InitKeyTable() {
     for (TKeyState& k : KeyTable.Keys) {
         k.KeyChar = "";

@@ -47,5 +47,7 @@ extern TScreenPoint SavedCursorPos;
 // Start-up contents of both records (the key-name table included).
 void InitKeyTable();
 void InitInputState();
+// Both records and the saved cursor as at start, before InitKeyTable and InitInputState.
+void ResetInputState();
 
 } // namespace kv

@@ -6,11 +6,20 @@
 #include "core/checked.h"
 #include "core/game_error.h"
 #include "core/record_file.h"
+#include "gui/picture_numbers.h"
 #include "platform/png_codec.h"
 
 namespace kv {
 
 TPictureList SystemGFX;
+
+void LoadPictureCollection(const std::string& path) {
+    SystemGFX.LoadFromFile(path);
+    // The game draws every picture up to the last by number: a shorter collection is damaged.
+    if (SystemGFX.Count() < kPictureCount)
+        throw GameError("Damaged picture file " + path + ": " + std::to_string(SystemGFX.Count()) +
+                        " pictures, " + std::to_string(kPictureCount) + " needed");
+}
 uint32_t PictureLoadGeneration = 0;
 
 namespace {

@@ -49,6 +49,8 @@ class TPictureList {
 
 // The collection loaded at start-up.
 extern TPictureList SystemGFX;
+// Loads SystemGFX; a collection of fewer than kPictureCount pictures is damaged (GameError).
+void LoadPictureCollection(const std::string& path);
 
 // Counts successful loads of any list: a reloaded picture may sit at the address of an old one
 // with the same Revision, so cached textures check this too.

@@ -4,4 +4,8 @@ namespace kv {
 
 TSettings Settings{};
 
+void ResetSettings() {
+    Settings = TSettings{};
+}
+
 } // namespace kv

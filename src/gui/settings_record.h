@@ -71,5 +71,7 @@ static_assert(offsetof(TSettings, Reserved61) == 61);
 
 // Zero at start; FormCreate loads the file or sets the defaults (files/settings.h).
 extern TSettings Settings;
+// Every byte zero, as at start.
+void ResetSettings();
 
 } // namespace kv

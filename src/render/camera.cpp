@@ -121,6 +121,10 @@ plat::Mat4 ProjectionMatrix(f64 aspect) {
     return p;
 }
 
+void SetViewTransform() {
+    plat::Device().SetTransform(plat::TransformType::View, ViewMatrix);
+}
+
 void SetupCamera(f64 eyeX, f64 eyeY, f64 eyeZ, f64 atX, f64 atY, f64 atZ) {
     plat::Device3D& dev = plat::Device();
     plat::Viewport vp = dev.GetViewport();

@@ -12,6 +12,8 @@ namespace kv {
 extern plat::Mat4 ViewMatrix;
 
 void UpdateCamera(bool snap);
+// Hands ViewMatrix to the device as its view transform.
+void SetViewTransform();
 void SetupCamera(f64 eyeX, f64 eyeY, f64 eyeZ, f64 atX, f64 atY, f64 atZ);
 // The left-handed look-at from eye moved offset units to the viewer's left; false (and ViewMatrix
 // untouched) when the view has no horizontal direction or the moved eye sits on the target.

@@ -37,6 +37,10 @@ void StoreRow(int32_t row, std::string_view text) {
 
 } // namespace
 
+void ResetMissionInfo() {
+    MissionInfo = TMissionInfo{};
+}
+
 void ClearMissionInfo() {
     MissionInfo.NewInfo = 0;
     MissionInfo.ScrollPos = 0;

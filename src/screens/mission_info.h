@@ -28,6 +28,8 @@ static_assert(offsetof(TMissionInfo, Reserved128769) == 128769);
 
 extern TMissionInfo MissionInfo;
 
+// Everything as at start, the new-row marks included.
+void ResetMissionInfo();
 // Empties the store: no new info, scrolled to the top, every row empty. The new-row marks stay.
 void ClearMissionInfo();
 // Word-wraps text into rows from row on, at most width pixels of font 0 each: "<br>" gives an

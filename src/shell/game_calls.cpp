@@ -125,7 +125,7 @@ void TGameCalls::SetPlanetFog(int32_t planet, double factor) {
     kv::SetPlanetFog(planet, factor);
 }
 void TGameCalls::SetViewTransform() {
-    plat::Device().SetTransform(plat::TransformType::View, ViewMatrix);
+    kv::SetViewTransform();
 }
 void TGameCalls::LoadGraphics3D() {
     kv::LoadGraphics3D();
@@ -168,11 +168,7 @@ std::string TGameCalls::GetKeyName(int32_t key) {
     return kv::GetKeyName(key);
 }
 void TGameCalls::LoadPictureCollection(const std::string& path) {
-    kv::SystemGFX.LoadFromFile(path);
-    // The game draws every picture up to the last by number: a shorter collection is damaged.
-    if (kv::SystemGFX.Count() < kPictureCount)
-        throw GameError("Damaged picture file " + path + ": " + std::to_string(kv::SystemGFX.Count()) +
-                        " pictures, " + std::to_string(kPictureCount) + " needed");
+    kv::LoadPictureCollection(path);
 }
 void TGameCalls::LoadSystemFonts() {
     kv::LoadSystemFonts(DataFolder);

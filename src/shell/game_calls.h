@@ -7,11 +7,8 @@
 
 namespace kv {
 
-// Pictures 0 to 219 of the collection are all used by number.
-constexpr int32_t kPictureCount = 220;
-
 // Every routine of other modules that start-up, activation, the tick and the input handlers call.
-// The defaults call the real routines; tests override them to record the order of calls.
+// The defaults only forward to the real routines; tests override them to record the order of calls.
 class TGameCalls {
   public:
     virtual ~TGameCalls() = default;

@@ -10,5 +10,6 @@ extern i32 AlienCityFrame;
 void RepelFromAlienCity(i32 ship);
 // Runs and draws the alien city, once per planet-view frame on the alien world.
 void UpdateAlienCity();
+void ResetAlienCity();
 
 } // namespace kv

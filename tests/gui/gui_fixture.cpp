@@ -1,4 +1,5 @@
 #include "gui_fixture.h"
+#include "support/game_state.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -303,6 +304,7 @@ void Frames(int n) {
 }
 
 void ResetGuiWorld() {
+    ResetAllGameState();
     ResetGUIForTests();
     ResetGameWindow();
     InitInputState();

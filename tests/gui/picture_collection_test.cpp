@@ -2,6 +2,7 @@
 
 #include "core/game_error.h"
 #include "gui/picture_collection.h"
+#include "gui/picture_numbers.h"
 #include "support/paths.h"
 
 using namespace kv;
@@ -46,4 +47,30 @@ TEST(PictureCollection, DamagedOrMissingFileRaisesAndKeepsTheList) {
         EXPECT_EQ(target.Count(), 1);
     }
     EXPECT_THROW(target.LoadFromFile(kvtest::MakeTempDir("pictures_missing") + "none.dat"), GameError);
+}
+
+TEST(PictureCollection, TheGameRefusesACollectionShortOfPictures) {
+    TPicture p;
+    p.Width = p.Height = p.PatternWidth = p.PatternHeight = 1;
+    p.Pixels = {7};
+    const std::string dir = kvtest::MakeTempDir("pictures_count");
+    for (int32_t count : {kPictureCount - 1, kPictureCount}) {
+        SCOPED_TRACE(count);
+        TPictureList list;
+        list.Items.assign(static_cast<std::size_t>(count), p);
+        list.SaveToFile(dir + "gfx.dat");
+        SystemGFX = TPictureList{};
+        if (count < kPictureCount) {
+            try {
+                LoadPictureCollection(dir + "gfx.dat");
+                ADD_FAILURE() << "no error";
+            } catch (const GameError& e) {
+                EXPECT_EQ(std::string(e.what()),
+                          "Damaged picture file " + dir + "gfx.dat: 219 pictures, 220 needed");
+            }
+        } else {
+            LoadPictureCollection(dir + "gfx.dat");
+        }
+        EXPECT_EQ(SystemGFX.Count(), count);
+    }
 }

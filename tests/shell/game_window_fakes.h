@@ -28,6 +28,7 @@
 #include "shell/game_calls.h"
 #include "shell/game_window.h"
 #include "simulation/alien_city.h"
+#include "support/game_state.h"
 #include "world/game_records.h"
 #include "world/game_setup.h"
 #include "world/planet.h"
@@ -245,6 +246,7 @@ struct FakeGame {
     RecordingCalls calls{log};
 
     FakeGame() {
+        ResetAllGameState();
         kv::ResetGameWindow();
         kv::GameWindow.DXDisplay = &display;
         kv::GameWindow.SystemTimer = &timer;

@@ -48,7 +48,6 @@ TEST(FormCreate, RunsStartUpInOrder) {
     EXPECT_EQ(g.log,
               (Log{"IsShiftDown", "LoadPictureCollection(" + g.host.exeFolder + "System/GFX/SystemGFX.dat)",
                    "LoadSystemFonts", "Timer(on)", "Randomize", "Relative(0)", "CursorVisible(1)"}));
-    const TGameWindow& w = GameWindow;
     EXPECT_EQ(GFXFolder, g.host.exeFolder + "System/GFX/");
     EXPECT_EQ(DataFolder, g.host.exeFolder + "System/Data/");
     EXPECT_EQ(DisplayStarted, 0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "support/game_state.h"
 #include "world/ground_height.h"
 #include "world/test_world.h"
 #include "world/world_file.h"
@@ -13,7 +14,10 @@ namespace {
 // The whole world generated once per test process; these tests only read it.
 class GeneratedWorld : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { GenerateWorld(); }
+    static void SetUpTestSuite() {
+        kvtest::ResetAllGameState();
+        GenerateWorld();
+    }
 };
 
 struct PlanetInfo {

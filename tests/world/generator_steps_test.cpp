@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/random.h"
+#include "support/game_state.h"
 #include "world/ground_height.h"
 #include "world/terrain_generator.h"
 #include "world/test_world.h"
@@ -23,7 +24,7 @@ void FillHeights(i32 planet, i32 size, i32 h) {
 
 class GeneratorSteps : public ::testing::Test {
   protected:
-    void SetUp() override { ResetPlanets(); }
+    void SetUp() override { kvtest::ResetAllGameState(); }
 };
 
 } // namespace

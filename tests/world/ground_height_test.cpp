@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/game_state.h"
 #include "world/ground_height.h"
 
 using namespace kv;
@@ -9,7 +10,7 @@ namespace {
 class GroundHeight : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetPlanets();
+        kvtest::ResetAllGameState();
         Planets[0].Size = 150;
     }
     static void SetCorners(i32 x, i32 z, i32 a, i32 b, i32 c, i32 d) {

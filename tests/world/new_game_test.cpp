@@ -80,7 +80,6 @@ TEST_F(NewGame, EndsInTheSpaceMapWithEveryShipListedOnce) {
     AliensCaptured = 4;
     Ships.assign(40, TShip{});
     AddShipToLocator(39, 4, 10, 10);
-    TGameWindow& w = GameWindow;
     GameState = 2;
     SpaceMapPointer = {40, 50};
     SpaceMapSelection = {2, 5, 1, 1};

@@ -6,6 +6,7 @@
 #include "render/planet_maps.h"
 #include "render/space_map.h"
 #include "simulation/ship_update.h"
+#include "support/game_state.h"
 #include "world/camera_records.h"
 #include "world/game_setup.h"
 // Small hand-made planets for tests that do not need the generated world.
@@ -37,15 +38,7 @@ inline void ApplyTestRules() {
 }
 
 inline void ResetWorldState() {
-    kv::ResetPlanets();
-    kv::ResetShips();
-    kv::ClearShipLocators();
-    kv::ResetParticles();
-    kv::ResetGameRecords();
-    kv::ResetPlanetMaps();
-    kv::ResetSpaceMap();
-    kv::ResetShipUpdate();
-    kv::Camera = {};
+    ResetAllGameState();
     ApplyTestRules();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 
+#include "gui/picture_numbers.h"
+
 namespace ab {
 
-constexpr int kPictureCount = 220;
+using kv::kPictureCount;
 constexpr uint32_t kKeyMagenta = 0xFF00FF;
 constexpr uint32_t kKeyBlack = 0x000000;
 
