@@ -27,8 +27,8 @@ struct ShortString {
 
     void Assign(std::string_view s) {
         std::size_t n = s.size() > 255 ? 255 : s.size();
-        // s may alias ch, so move before clearing the tail.
-        std::memmove(ch, s.data(), n);
+        // s may alias ch, so move before clearing the tail; an empty view may hold no pointer.
+        if (n != 0) std::memmove(ch, s.data(), n);
         std::memset(ch + n, 0, 255 - n);
         len = static_cast<uint8_t>(n);
     }

@@ -25,8 +25,13 @@ TEST(Checked, TruncAndRound) {
     struct Case {
         double v;
         int32_t trunc, round;
-    } cases[] = {{2.5, 2, 2},   {3.5, 3, 4},     {-2.5, -2, -2}, {-3.5, -3, -4},
-                 {0.49, 0, 0},  {-0.7, 0, -1},   {9.999999999999998, 9, 10}};
+    } cases[] = {{2.5, 2, 2},
+                 {3.5, 3, 4},
+                 {-2.5, -2, -2},
+                 {-3.5, -3, -4},
+                 {0.49, 0, 0},
+                 {-0.7, 0, -1},
+                 {9.999999999999998, 9, 10}};
     for (const Case& c : cases) {
         EXPECT_EQ(Trunc(c.v), c.trunc) << c.v;
         EXPECT_EQ(Round(c.v), c.round) << c.v;
@@ -55,6 +60,10 @@ TEST(ShortStringTest, TruncatesAndZeroFillsTail) {
     s += std::string(260, 'y');
     EXPECT_EQ(s.Length(), 255);
     EXPECT_TRUE(ShortString("A") + "B" == "AB");
+    // An empty view with no pointer behind it (a defaulted field) empties the text.
+    s = std::string_view();
+    EXPECT_EQ(s.Length(), 0);
+    EXPECT_EQ(s.ch[0], 0);
 }
 
 TEST(RandomTest, SequenceFollowsTheGenerator) {
