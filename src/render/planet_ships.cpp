@@ -32,6 +32,8 @@ void SpawnTrailParticle(i32 planet, f64 x, f64 y, f64 z, f64 vx, f64 vy, f64 vz)
 }
 
 void EmitShipExhaust(i32 ship) {
+    // Particles are frozen after the victory: new ones would pile up for ever.
+    if (GameEndState.Victory != 0) return;
     const TShip& s = ShipAt(ship);
     EmitBehind(s.Planet, s.X, s.Y, s.Z, s.VelX, s.VelY, s.VelZ, s.WantedPitch, s.WantedYaw);
 }

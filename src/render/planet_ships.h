@@ -7,7 +7,7 @@ namespace kv {
 
 // The ships of CurrentPlanet near the camera, with the lock marker and the beams.
 void DrawShipsOnPlanet();
-// One exhaust particle for the ship, on each tick of thrust.
+// One exhaust particle for the ship, on each tick of thrust; none after the victory.
 void EmitShipExhaust(i32 ship);
 // One smoke particle for the defence missile in that slot, on each tick of its flight.
 void EmitMissileTrail(i32 planet, i32 slot);

@@ -1,12 +1,14 @@
 #pragma once
-#include <cstdint>
+#include "core/checked.h"
 
 namespace kv {
 
-// Climbs and homes the launched defence missiles, once per simulated tick. Filled by the
-// defence-missile issue.
+// Gives the target to the first armed, free slot of a home planet (after the training gates).
+// Planets outside 0..3 and targets outside Ships are refused.
+void LaunchDefenceMissile(i32 planet, i32 targetShip);
+// Climbs, steers, moves and hits with every flying missile, once per simulated tick.
 void UpdateDefenceMissiles();
-// Sends the first armed and free missile of the planet after the target, or refuses.
-void LaunchDefenceMissile(int32_t planet, int32_t targetShip);
+// The velocity from the current angles: 3 units per tick.
+void SetMissileVelocity(i32 planet, i32 slot);
 
 } // namespace kv

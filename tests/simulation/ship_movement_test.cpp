@@ -105,6 +105,25 @@ TEST_F(ShipMovement, CellListsFollowTheShip) {
     EXPECT_EQ(Ships[s].X, x);
 }
 
+TEST_F(ShipMovement, TheAlienCityRepelsOnlyThePlayer) {
+    AlienCity.X = 200;
+    AlienCity.Y = 30;
+    AlienCity.Z = 210;
+    const i32 alien = kvtest::AddPlacedShip(4, 200, 30, 200);
+    const i32 player = kvtest::AddPlacedShip(4, 200, 30, 200);
+    Ships[alien].Speed = Ships[player].Speed = 5;
+    PlayerShip = player;
+    CurrentPlanet = 4;
+    MoveShipOnPlanet(alien);
+    MoveShipOnPlanet(player);
+    EXPECT_EQ(Ships[alien].VelZ, 0);
+    EXPECT_NEAR(Ships[player].VelZ, -5, 1e-12); // thrown back away from the centre
+    Ships[player].VelZ = 0;
+    CurrentPlanet = 0;
+    MoveShipOnPlanet(player);
+    EXPECT_EQ(Ships[player].VelZ, 0);
+}
+
 TEST_F(ShipMovement, Thrust) {
     struct Case {
         f64 y, pitch, yaw;
