@@ -12,6 +12,7 @@
 #include "render/graphics3d.h"
 #include "screens/message_ticker.h"
 #include "shell/game_window.h"
+#include "simulation/alien_city.h"
 #include "world/test_world.h"
 
 namespace kvtest {
@@ -28,6 +29,7 @@ class SimTest : public ::testing::Test {
         kv::Settings.TerrainLevel = 2;
         kv::ClearGUI();
         kv::ResetMessageTicker();
+        kv::ResetAlienCity();
         kv::Models.clear();
         kv::Models.resize(kv::kModelCount);
         kv::Textures.assign(kv::kTextureSlotCount + 64, 0);
