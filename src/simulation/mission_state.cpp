@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/random.h"
+#include "render/planet_entry.h"
 #include "screens/game_setup.h"
 #include "screens/message_ticker.h"
 #include "screens/mission_info.h"
@@ -10,7 +11,6 @@
 #include "simulation/alien_travel.h"
 #include "simulation/contamination.h"
 #include "world/game_records.h"
-#include "render/planet_entry.h"
 #include "world/planet.h"
 #include "world/ship_records.h"
 

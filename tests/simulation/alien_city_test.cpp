@@ -58,7 +58,8 @@ TEST_F(City, EnergyBallsFlyToTheCityAndStartAgain) {
     Frames(1);
     EXPECT_EQ(c.EffectX[0], 350.0) << "within 100 of the centre: back at the unit every frame";
     EXPECT_EQ(c.EffectOn[0], 1);
-    EXPECT_NEAR(c.EffectZ[1], 25 * 300 / std::sqrt(300.0 * 300 + 15 * 15), 1e-9); // toward 60 above the centre
+    EXPECT_NEAR(c.EffectZ[1], 25 * 300 / std::sqrt(300.0 * 300 + 15 * 15),
+                1e-9); // toward 60 above the centre
     // With a window open the balls stand still.
     OpenWindow();
     const f64 z = c.EffectZ[1];

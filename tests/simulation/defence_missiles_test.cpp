@@ -174,7 +174,7 @@ TEST_F(Missiles, FollowsItsTargetIntoSpace) {
 TEST_F(Missiles, InSpaceFailuresAndStars) {
     struct Case {
         const char* name;
-        f64 x, y;            // the missile on the space map
+        f64 x, y;             // the missile on the space map
         f64 targetX, targetY; // the target
         i32 targetPlanet;
         u8 destroyed;

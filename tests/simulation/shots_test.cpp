@@ -46,10 +46,10 @@ TEST_F(Shots, HitBoxesAreExclusiveAtEveryBound) {
             f64 dx, dy, dz;
             bool hit;
         } offsets[] = {
-            {b.half, mid, 0, false},          {b.half - 0.01, mid, 0, true},   {-b.half, mid, 0, false},
-            {-b.half + 0.01, mid, 0, true},   {0, mid, b.half, false},         {0, mid, b.half - 0.01, true},
-            {0, mid, -b.half, false},         {0, mid, -b.half + 0.01, true},  {0, b.low, 0, false},
-            {0, b.low + 0.01, 0, true},       {0, b.high, 0, false},           {0, b.high - 0.01, 0, true},
+            {b.half, mid, 0, false},        {b.half - 0.01, mid, 0, true},  {-b.half, mid, 0, false},
+            {-b.half + 0.01, mid, 0, true}, {0, mid, b.half, false},        {0, mid, b.half - 0.01, true},
+            {0, mid, -b.half, false},       {0, mid, -b.half + 0.01, true}, {0, b.low, 0, false},
+            {0, b.low + 0.01, 0, true},     {0, b.high, 0, false},          {0, b.high - 0.01, 0, true},
         };
         for (const Offset& o : offsets) {
             ResetShips();
@@ -57,8 +57,8 @@ TEST_F(Shots, HitBoxesAreExclusiveAtEveryBound) {
             ResetParticles();
             const i32 ship = Listed(0, 100, 50, 100, b.kind);
             const bool craft = b.kind == kKindCraft;
-            const i32 shot = Shot(0, craft ? kParticleAlienShot : kParticlePlayerShot, 100 + o.dx, 50 + o.dy,
-                                  100 + o.dz);
+            const i32 shot =
+                Shot(0, craft ? kParticleAlienShot : kParticlePlayerShot, 100 + o.dx, 50 + o.dy, 100 + o.dz);
             const bool hit = craft ? HitCraftInCell(0, 5, 5, shot) : HitAlienInCell(0, 5, 5, shot);
             EXPECT_EQ(hit, o.hit) << b.kind << " " << o.dx << " " << o.dy << " " << o.dz;
             EXPECT_EQ(Ships[ship].HitPoints, o.hit ? 4 : 5);
@@ -211,7 +211,8 @@ TEST_F(EndGame, PowerUnitsAreHitFromBelowAtAnyDepth) {
     struct Case {
         f64 dx, dy, dz;
         bool hit;
-    } cases[] = {{9, -1000, 9, true}, {-9, 9.9, -9, true}, {10, 0, 0, false}, {0, 0, -10, false}, {0, 10, 0, false}};
+    } cases[] = {
+        {9, -1000, 9, true}, {-9, 9.9, -9, true}, {10, 0, 0, false}, {0, 0, -10, false}, {0, 10, 0, false}};
     for (const Case& k : cases) {
         SetUp();
         EXPECT_EQ(Fire(100 + k.dx, 55 + k.dy, 100 + k.dz), k.hit) << k.dx << " " << k.dy << " " << k.dz;
@@ -248,7 +249,8 @@ TEST_F(EndGame, EyesOnlyWhenRisenAndCooledDown) {
         AlienCity.Rise = k.rise;
         AlienCity.EyeCooldown[0] = k.cooldown;
         AlienCity.EyeHP[0] = 1;
-        EXPECT_EQ(Fire(270 + k.offset, 35 + k.rise, 370), k.hit) << k.rise << " " << k.cooldown << " " << k.offset;
+        EXPECT_EQ(Fire(270 + k.offset, 35 + k.rise, 370), k.hit)
+            << k.rise << " " << k.cooldown << " " << k.offset;
         EXPECT_EQ(AlienCity.EyeHP[0], k.hit ? 0 : 1);
         if (k.hit) {
             EXPECT_GE(AlienCity.EyeCooldown[0], 0);
@@ -258,13 +260,14 @@ TEST_F(EndGame, EyesOnlyWhenRisenAndCooledDown) {
 }
 
 TEST_F(EndGame, TextsAsTheGameWritesThem) {
-    EXPECT_EQ(ShieldDownParagraphs(),
-              (std::vector<std::string>{
-                  "<br>ADDITIONAL INFORMATION<br>",
-                  "Alien City did not self destruct as our intelligence showed. Since the shielding of the city "
-                  "is now wiped out you should be able to destroy the city with your primary weapon.",
-                  "<br>The Korvanth Camera has noticed heavy alien presence near alien city, so approach the city "
-                  "with caution!"}));
+    EXPECT_EQ(
+        ShieldDownParagraphs(),
+        (std::vector<std::string>{
+            "<br>ADDITIONAL INFORMATION<br>",
+            "Alien City did not self destruct as our intelligence showed. Since the shielding of the city "
+            "is now wiped out you should be able to destroy the city with your primary weapon.",
+            "<br>The Korvanth Camera has noticed heavy alien presence near alien city, so approach the city "
+            "with caution!"}));
     EXPECT_EQ(MotherAlienParagraph(),
               "<br>ADDITIONAL INFORMATION<br>Our intelligence was inaccurate, the alien city was just a "
               "container for mother alien. You have to eliminate the mother alien by any means necessary, "
