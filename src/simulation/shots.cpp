@@ -46,10 +46,18 @@ f64 Distance3(f64 ax, f64 ay, f64 az, f64 bx, f64 by, f64 bz) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-bool HitShipInCell(i32 planet, i32 cellX, i32 cellZ, i32 shot, bool crafts) {
+struct TShotPoint {
+    f64 X, Y, Z;
+};
+
+TShotPoint PointOf(i32 shot) {
+    const TParticle& p = At(Particles, shot);
+    return {p.X, p.Y, p.Z};
+}
+
+bool HitShipInCell(i32 planet, i32 cellX, i32 cellZ, i32 shot, const TShotPoint& s, bool crafts) {
     const i32 size = PlanetAt(planet).Size;
     if (cellX < 0 || cellZ < 0 || cellX > size - 1 || cellZ > size - 1) return false;
-    const TParticle s = At(Particles, shot);
     for (i32 ship : LocationAt(planet, cellX, cellZ).Ships) {
         TShip& t = ShipAt(ship);
         // Wrecks and ghost entries of a loaded game must not absorb shots.
@@ -67,6 +75,15 @@ bool HitShipInCell(i32 planet, i32 cellX, i32 cellZ, i32 shot, bool crafts) {
         RemoveParticle(shot);
         return true;
     }
+    return false;
+}
+
+// The nine cells around the shot's, Z offset outer, X offset inner; the first hit ends the test.
+bool HitShipAround(i32 planet, i32 cellX, i32 cellZ, i32 shot, bool crafts) {
+    const TShotPoint s = PointOf(shot);
+    for (i32 dz = -1; dz <= 1; ++dz)
+        for (i32 dx = -1; dx <= 1; ++dx)
+            if (HitShipInCell(planet, cellX + dx, cellZ + dz, shot, s, crafts)) return true;
     return false;
 }
 
@@ -185,19 +202,15 @@ bool HitCity(const TParticle& s, i32 shot) {
 } // namespace
 
 bool HitAlienInCell(i32 planet, i32 cellX, i32 cellZ, i32 shot) {
-    return HitShipInCell(planet, cellX, cellZ, shot, false);
+    return HitShipInCell(planet, cellX, cellZ, shot, PointOf(shot), false);
 }
 
 bool HitCraftInCell(i32 planet, i32 cellX, i32 cellZ, i32 shot) {
-    return HitShipInCell(planet, cellX, cellZ, shot, true);
+    return HitShipInCell(planet, cellX, cellZ, shot, PointOf(shot), true);
 }
 
 bool CheckAlienShotHits(i32 shot, i32 cellX, i32 cellZ) {
-    const i32 planet = At(Particles, shot).Planet;
-    for (i32 dz = -1; dz <= 1; ++dz)
-        for (i32 dx = -1; dx <= 1; ++dx)
-            if (HitCraftInCell(planet, cellX + dx, cellZ + dz, shot)) return true;
-    return false;
+    return HitShipAround(At(Particles, shot).Planet, cellX, cellZ, shot, true);
 }
 
 void CheckPlayerShotHits(i32 shot, i32 cellX, i32 cellZ) {
@@ -214,9 +227,7 @@ void CheckPlayerShotHits(i32 shot, i32 cellX, i32 cellZ) {
             return;
         }
     }
-    for (i32 dz = -1; dz <= 1; ++dz)
-        for (i32 dx = -1; dx <= 1; ++dx)
-            if (HitAlienInCell(s.Planet, cellX + dx, cellZ + dz, shot)) return;
+    HitShipAround(s.Planet, cellX, cellZ, shot, false);
 }
 
 std::vector<std::string> ShieldDownParagraphs() {
