@@ -166,3 +166,27 @@ TEST_F(Mission, EndTextsAsTheGameWritesThem) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Mission, TrainingNeverEnds) {
+    GameSetup.Training = 1;
+    GameSetup.PlanetsToSurvive = 4;
+    GameSetup.ContaminationTolerance = 0;
+    for (i32 p = 0; p < 4; ++p)
+        PlanetAt(p).Lost = 1;
+    Ships[PlayerShip].Destroyed = 1;
+    GameWindow.GameState = 2;
+    CurrentPlanet = 4;
+    for (int tick = 0; tick < 20000; tick += 301) {
+        CheckedPlanetStats = TPlanetStats();
+        CheckedPlanetStats.Planet = tick / 301 % 5;
+        CheckedPlanetStats.ContaminationPercent = 100;
+        CheckMissionState();
+    }
+    EXPECT_EQ(GameEndState.Defeat, 0);
+    EXPECT_EQ(GameSetup.FinalAttackWarned, 0);
+    EXPECT_TRUE(Queued().empty());
+}
+
+} // namespace

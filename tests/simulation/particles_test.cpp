@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "render/planet_ships.h"
 #include "screens/game_setup.h"
 #include "sim_fixture.h"
 #include "simulation/particles.h"
@@ -223,6 +224,27 @@ TEST_F(Particle, RemovalKeepsTheOrderOfTheOthers) {
     EXPECT_EQ(Particles[0].X, 100.0);
     EXPECT_EQ(Particles[2].X, 103.0);
     EXPECT_EQ(Particles[3].X, 104.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Particle, ExhaustBlowsBackFromTheEngineButNotAfterTheVictory) {
+    const i32 craft = kvtest::AddShip(0, 100, 50, 100);
+    Ships[craft].WantedPitch = -M_PI / 2; // level: the engine pushes straight up
+    Ships[craft].VelX = 2;
+    EmitShipExhaust(craft);
+    ASSERT_EQ(Particles.size(), 1u);
+    const TParticle& p = Particles[0];
+    EXPECT_EQ(p.Kind, kParticleSpark);
+    EXPECT_EQ(p.Gravity, 1);
+    EXPECT_EQ(p.Life, 20);
+    EXPECT_NEAR(p.VelY, -5, 0.5);
+    EXPECT_NEAR(p.VelX, 2, 0.5);
+    GameEndState.Victory = 1;
+    EmitShipExhaust(craft);
+    EXPECT_EQ(Particles.size(), 1u);
 }
 
 } // namespace
