@@ -8,7 +8,6 @@
 #include "gui/picture_collection.h"
 #include "platform/device3d_recorder.h"
 #include "render/camera.h"
-#include "screens/game_setup.h"
 #include "shell/game_window.h"
 #include "shell/new_game.h"
 #include "simulation/contamination.h"
@@ -17,6 +16,7 @@
 #include "simulation/ship_update.h"
 #include "support/paths.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
 #include "world/particle_records.h"
 #include "world/ship_records.h"
 
@@ -28,7 +28,7 @@ namespace {
 plat::RecordingDevice3D& StartBusyGame() {
     static plat::RecordingDevice3D recorder;
     plat::SetDevice(&recorder);
-    GameWindow.DataFolder = kvtest::SystemDir() + "/Data/";
+    DataFolder = kvtest::SystemDir() + "/Data/";
     if (SystemGFX.Count() == 0) SystemGFX.LoadFromFile(kvtest::SystemDir() + "/GFX/SystemGFX.dat");
     SetDefaultSettings(Settings);
     SetDefaultGameSetup();
@@ -37,7 +37,7 @@ plat::RecordingDevice3D& StartBusyGame() {
     SetRandSeed(1);
     StartNewGame(false);
     ClearGUI();
-    GameWindow.GameState = 2;
+    GameState = 2;
     const TShip& craft = ShipAt(PlayerShip);
     CurrentPlanet = craft.Planet;
     Camera.EyeX = craft.X;

@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "core/random.h"
-#include "files/settings.h"
 #include "gui/gui_objects.h"
+#include "gui/settings_record.h"
 #include "render/camera.h"
 #include "render/model_drawing.h"
-#include "screens/game_setup.h"
-#include "shell/game_window.h"
 #include "simulation/ship_movement.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
+#include "world/main_state.h"
 #include "world/particle_records.h"
 #include "world/planet.h"
 #include "world/ship_records.h"
@@ -72,7 +72,7 @@ void UpdateStandingCity(const TPoint3& craft, bool windowOpen) {
             }
         } else {
             if (near) DrawModel(86, true, -1, ux, uy, uz, 0, 0, 0);
-            if (!windowOpen && Settings.TerrainLevel > 0 && GameWindow.TickCounter % 3 == 0) {
+            if (!windowOpen && Settings.TerrainLevel > 0 && TickCounter % 3 == 0) {
                 const i32 rx = Random(200);
                 const i32 rz = Random(200);
                 SpawnParticle(kAlienWorld, kParticleSpark, true, ux, uy - 24.756, uz + 22.049,
@@ -124,7 +124,7 @@ void UpdateFallenCity(const TPoint3& craft, bool windowOpen) {
     Angles({c.X, c.Y, c.Z}, craft, p, w);
     f64 tilt = 0;
     if (c.VictoryReached != 0) {
-        if (GameWindow.TickCounter % 2 == 0 && c.Rise > -10) --c.Rise;
+        if (TickCounter % 2 == 0 && c.Rise > -10) --c.Rise;
         tilt = (1 - (c.Rise + 10) / 40.0) * (p - 3 * M_PI / 2);
     } else {
         for (i32& cooldown : c.EyeCooldown)

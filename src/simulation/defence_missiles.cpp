@@ -5,12 +5,12 @@
 
 #include "render/planet_ships.h"
 #include "render/space_map.h"
-#include "screens/game_setup.h"
 #include "screens/message_ticker.h"
-#include "shell/game_window.h"
 #include "simulation/ship_destruction.h"
 #include "simulation/ship_movement.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
+#include "world/main_state.h"
 #include "world/planet.h"
 #include "world/ship_records.h"
 
@@ -107,7 +107,7 @@ void LaunchDefenceMissile(i32 planet, i32 targetShip) {
     if (planet == kAlienWorld || targetShip == -1) return;
     if (planet < 0 || planet > 3 || targetShip < 0 || targetShip >= static_cast<i32>(Ships.size())) return;
     if (GameSetup.Training != 0) {
-        if (GameWindow.TrainingStep < 4) {
+        if (TrainingStep < 4) {
             AddMessage("Defence missiles are used later on in this training.", false);
             return;
         }
@@ -153,7 +153,7 @@ void UpdateDefenceMissiles() {
             m.Yaw += (m.WantedYaw - m.Yaw) / 8;
             m.Roll += (m.WantedRoll - m.Roll) / 8;
             SetMissileVelocity(planet, slot);
-            if (GameWindow.GameState == 2) EmitMissileTrail(planet, slot);
+            if (GameState == 2) EmitMissileTrail(planet, slot);
             if (m.Planet == -1) {
                 m.SpaceX += m.VelX;
                 m.SpaceY += m.VelZ;

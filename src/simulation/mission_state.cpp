@@ -4,13 +4,14 @@
 
 #include "core/random.h"
 #include "render/planet_entry.h"
-#include "screens/game_setup.h"
 #include "screens/message_ticker.h"
 #include "screens/mission_info.h"
 #include "shell/game_window.h"
 #include "simulation/alien_travel.h"
 #include "simulation/contamination.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
+#include "world/main_state.h"
 #include "world/planet.h"
 #include "world/ship_records.h"
 
@@ -23,7 +24,7 @@ bool GameEnded() {
 }
 
 bool PlanetViewOfAlienWorld() {
-    return GameWindow.GameState == 2 && CurrentPlanet == kAlienWorld;
+    return GameState == 2 && CurrentPlanet == kAlienWorld;
 }
 
 // The first loss limit the planet's statistics pass, if any, makes it lost.
@@ -78,7 +79,7 @@ void CheckMissionState() {
 void GameOver(int32_t reason) {
     // A won or lost game stays as it ended.
     if (GameEnded()) return;
-    GameWindow.SpaceMapSelectionActive = 0;
+    SpaceMapSelectionActive = 0;
     GameEndState.Defeat = 1;
     LeaveToSpaceMap();
     ClearMessages(true);

@@ -3,16 +3,16 @@
 #include <cmath>
 
 #include "core/random.h"
-#include "files/settings.h"
 #include "gui/gui_objects.h"
+#include "gui/settings_record.h"
 #include "render/camera.h"
 #include "render/model_drawing.h"
-#include "screens/game_setup.h"
-#include "shell/game_window.h"
 #include "simulation/ship_movement.h"
 #include "simulation/shots.h"
 #include "world/cell_contamination.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
+#include "world/main_state.h"
 #include "world/particle_records.h"
 #include "world/planet.h"
 
@@ -144,7 +144,7 @@ void FaceParticleToCamera(i32 index) {
 void UpdateParticles() {
     if (GameEndState.Defeat != 0) return;
     const i32 thinning = Thinning();
-    const bool planetView = GameWindow.GameState == 2;
+    const bool planetView = GameState == 2;
     const bool frozen = IsWindowOpen("") || GameEndState.Victory != 0;
     // Last to first: particles made during the pass wait for the next one, and a removal only
     // moves particles already visited.

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "core/random.h"
-#include "screens/game_setup.h"
 #include "screens/mission_info.h"
 #include "simulation/alien_city.h"
 #include "simulation/mission_state.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
 #include "world/particle_records.h"
 #include "world/planet.h"
 #include "world/ship_locators.h"

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "screens/game_setup.h"
 #include "sim_fixture.h"
 #include "simulation/alien_city.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
 #include "world/particle_records.h"
 #include "world/ship_records.h"
 
@@ -77,7 +77,7 @@ TEST_F(City, DestroyedUnitsSmokeOnEveryThirdTick) {
         ResetParticles();
         ClearGUI();
         Settings.TerrainLevel = k.terrainLevel;
-        GameWindow.TickCounter = k.tick;
+        TickCounter = k.tick;
         if (k.window) OpenWindow();
         AlienCity.PowerUnitHP[0] = -1;
         AlienCity.PowerUnitHP[1] = AlienCity.PowerUnitHP[2] = AlienCity.PowerUnitHP[3] = 0;
@@ -124,10 +124,10 @@ TEST_F(City, TheMotherAlienRisesAndSinks) {
     AlienCity.EyeCooldown[0] = 7;
     OpenWindow();
     for (i32 tick = 0; tick < 100; ++tick) {
-        GameWindow.TickCounter = tick % 33;
+        TickCounter = tick % 33;
         const i32 before = AlienCity.Rise;
         Frames(1);
-        if (before > -10) EXPECT_EQ(AlienCity.Rise, before - (GameWindow.TickCounter % 2 == 0 ? 1 : 0));
+        if (before > -10) EXPECT_EQ(AlienCity.Rise, before - (TickCounter % 2 == 0 ? 1 : 0));
     }
     EXPECT_EQ(AlienCity.Rise, -10);
     EXPECT_EQ(AlienCity.EyeCooldown[0], 7);

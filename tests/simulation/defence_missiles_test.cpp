@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "screens/game_setup.h"
 #include "sim_fixture.h"
 #include "simulation/defence_missiles.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
 #include "world/particle_records.h"
 #include "world/ship_records.h"
 
@@ -24,7 +24,7 @@ class Missiles : public kvtest::SimTest {
         SimTest::SetUp();
         kvtest::TestWorld::On(0).Named("TERRA");
         kvtest::TestWorld::On(1).Named("PHECDA");
-        GameWindow.GameState = 3;
+        GameState = 3;
         for (auto& planet : DefenceMissiles)
             for (TDefenceMissile& m : planet)
                 m = {};
@@ -84,7 +84,7 @@ TEST_F(Missiles, LaunchRules) {
         Arm(0, 1);
         Arm(0, 2);
         GameSetup.Training = k.training;
-        GameWindow.TrainingStep = k.step;
+        TrainingStep = k.step;
         LaunchDefenceMissile(k.planet, k.target);
         EXPECT_EQ(Queued(), k.messages) << k.name;
         for (i32 slot = 0; slot < 3; ++slot)
@@ -224,7 +224,7 @@ TEST_F(Missiles, TrailsInThePlanetView) {
     m.Target = alien;
     UpdateDefenceMissiles();
     EXPECT_TRUE(Particles.empty()) << "none on the space map";
-    GameWindow.GameState = 2;
+    GameState = 2;
     UpdateDefenceMissiles();
     ASSERT_EQ(Particles.size(), 1u);
     const TParticle& p = Particles[0];

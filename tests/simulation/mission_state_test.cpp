@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/random.h"
-#include "screens/game_setup.h"
 #include "sim_fixture.h"
 #include "simulation/mission_state.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
 #include "world/ship_records.h"
 
 using namespace kv;
@@ -53,7 +53,7 @@ TEST_F(Mission, TheCountdownStartsWhenTheAlienWorldRunsLow) {
     };
     for (const Case& k : cases) {
         ResetMessageTicker();
-        GameWindow.GameState = k.state;
+        GameState = k.state;
         CurrentPlanet = k.current;
         GameSetup.FinalAttackWarned = k.warned;
         GameEndState.Victory = k.victory;
@@ -92,7 +92,7 @@ TEST_F(Mission, ReasonsToLose) {
         PlanetAt(3).NotInGame = 1;
         for (i32 p = 0; p < k.lostPlanets; ++p)
             PlanetAt(2 - p).Lost = 1;
-        GameWindow.GameState = k.state;
+        GameState = k.state;
         CurrentPlanet = k.current;
         GameSetup.Training = k.training;
         GameEndState.Victory = k.victory;
@@ -102,13 +102,13 @@ TEST_F(Mission, ReasonsToLose) {
         EXPECT_EQ(GameEndState.Defeat, k.lost ? 1 : 0) << k.name;
         EXPECT_EQ(Queued(), k.lost ? std::vector<std::string>{kGameOver} : std::vector<std::string>{})
             << k.name;
-        if (k.lost) EXPECT_EQ(GameWindow.GameState, 3) << k.name;
+        if (k.lost) EXPECT_EQ(GameState, 3) << k.name;
     }
 }
 
 TEST_F(Mission, GameOverSendsTheAlienWorldOutOnce) {
-    GameWindow.GameState = 2;
-    GameWindow.SpaceMapSelectionActive = 1;
+    GameState = 2;
+    SpaceMapSelectionActive = 1;
     GameSetup.PlanetCount = 3;
     const i32 a = kvtest::AddShip(4, 0, 0, 0, kKindDrone);
     kvtest::AddShip(4, 0, 0, 0, kKindDestroyer);
@@ -120,16 +120,16 @@ TEST_F(Mission, GameOverSendsTheAlienWorldOutOnce) {
     GameOver(3);
     EXPECT_EQ(RandSeed, kvtest::SeedAfter(77, 2)) << "one draw per alien sent";
     EXPECT_EQ(GameEndState.Defeat, 1);
-    EXPECT_EQ(GameWindow.GameState, 3);
-    EXPECT_EQ(GameWindow.SpaceMapSelectionActive, 0);
+    EXPECT_EQ(GameState, 3);
+    EXPECT_EQ(SpaceMapSelectionActive, 0);
     EXPECT_EQ(Queued(), (std::vector<std::string>{kGameOver}));
 
     // A second end does nothing.
     AddMessage("after", false);
-    GameWindow.GameState = 2;
+    GameState = 2;
     GameOver(1);
     EXPECT_EQ(RandSeed, kvtest::SeedAfter(77, 2));
-    EXPECT_EQ(GameWindow.GameState, 2);
+    EXPECT_EQ(GameState, 2);
     EXPECT_EQ(Queued(), (std::vector<std::string>{kGameOver, "after"}));
 }
 
@@ -176,7 +176,7 @@ TEST_F(Mission, TrainingNeverEnds) {
     for (i32 p = 0; p < 4; ++p)
         PlanetAt(p).Lost = 1;
     Ships[PlayerShip].Destroyed = 1;
-    GameWindow.GameState = 2;
+    GameState = 2;
     CurrentPlanet = 4;
     for (int tick = 0; tick < 20000; tick += 301) {
         CheckedPlanetStats = TPlanetStats();

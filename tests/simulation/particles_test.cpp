@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "render/planet_ships.h"
-#include "screens/game_setup.h"
 #include "sim_fixture.h"
 #include "simulation/particles.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
 #include "world/particle_records.h"
 
 using namespace kv;
@@ -93,7 +93,7 @@ TEST_F(Particle, WaterSplashesThreeTimesButNotFromASplash) {
     EXPECT_TRUE(Particles.empty());
 
     // Only on the shown planet in the planet view.
-    GameWindow.GameState = 3;
+    GameState = 3;
     SpawnParticle(0, kParticleSpark, false, 100, 9, 100, 0, 0, 0, 40);
     UpdateParticles();
     EXPECT_TRUE(Particles.empty());
@@ -134,7 +134,7 @@ TEST_F(Particle, PlayerShotsSetFireLowOverObjects) {
     SpawnParticle(0, kParticlePlayerShot, false, 100, 15, 100, 0, 0, 0, 100);
     UpdateParticles();
     EXPECT_EQ(CountKind(kParticleSpark), 0);
-    GameWindow.GameState = 3;
+    GameState = 3;
     CellAt(0, 5, 5).Burning = 0;
     UpdateParticles();
     EXPECT_EQ(CellAt(0, 5, 5).Burning, 0);
@@ -199,7 +199,7 @@ TEST_F(Particle, DrawsByKindThinnedBySerial) {
     EXPECT_EQ(DrawnCount(5), 1);
     // Nothing of another planet or view.
     device.Clear();
-    GameWindow.GameState = 3;
+    GameState = 3;
     Camera.EyeX = 0;
     UpdateParticles();
     EXPECT_TRUE(Drawn().empty());

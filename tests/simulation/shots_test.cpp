@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "screens/game_setup.h"
 #include "sim_fixture.h"
 #include "simulation/mission_state.h"
 #include "simulation/shots.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
 #include "world/particle_records.h"
 #include "world/ship_locators.h"
 #include "world/ship_records.h"

@@ -22,7 +22,7 @@ class SimTest : public ::testing::Test {
     void SetUp() override {
         ResetWorldState();
         kv::ResetGameWindow();
-        kv::GameWindow.GameState = 2;
+        kv::GameState = 2;
         kv::SetDefaultSettings(kv::Settings);
         kv::Settings.DrawParticles = 1;
         kv::Settings.ParticleLevel = 3;

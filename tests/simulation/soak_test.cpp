@@ -13,7 +13,6 @@
 #include "gui/picture_collection.h"
 #include "platform/device3d_recorder.h"
 #include "render/camera.h"
-#include "screens/game_setup.h"
 #include "screens/message_ticker.h"
 #include "shell/game_window.h"
 #include "shell/new_game.h"
@@ -25,6 +24,7 @@
 #include "simulation/ship_update.h"
 #include "support/paths.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
 #include "world/particle_records.h"
 #include "world/ship_records.h"
 #include "world/test_world.h"
@@ -82,12 +82,12 @@ uint64_t PlayScriptedGame() {
     ResetAlienCity();
     ResetMessageTicker();
     ClearGUI();
-    GameWindow.DataFolder = kvtest::SystemDir() + "/Data/";
+    DataFolder = kvtest::SystemDir() + "/Data/";
     SetDefaultSettings(Settings);
     SetDefaultGameSetup();
     SetRandSeed(2026);
     StartNewGame(false);
-    GameWindow.GameState = 2;
+    GameState = 2;
     CurrentPlanet = 0;
 
     std::vector<i32> aliens;
@@ -109,7 +109,7 @@ uint64_t PlayScriptedGame() {
             craft.Y = atUnit ? c.PowerUnitY[unit] : c.Y + 60;
             craft.Z = atUnit ? c.PowerUnitZ[unit] : c.Z;
         }
-        GameWindow.TickCounter = tick % 33;
+        TickCounter = tick % 33;
         UpdateShips();
         UpdateDefenceMissiles();
         UpdateContamination();
