@@ -65,9 +65,4 @@ void ResetSpaceMap() {
     StarAngle = 0.0;
 }
 
-void GetPlanetSpacePosition(i32, f64& x, f64& z) {
-    x = 0;
-    z = 0;
-}
-
 } // namespace kv

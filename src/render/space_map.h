@@ -12,7 +12,5 @@ void UpdatePlanetOrbits();
 // The planet's star plus its orbit offset; (0, 0) for a planet below 0 (no target).
 void GetPlanetSpacePosition(i32 planet, f64& x, f64& z);
 void ResetSpaceMap();
-// A planet's position on the space map: its star plus its orbit offset; (0, 0) below planet 0.
-void GetPlanetSpacePosition(i32 planet, f64& x, f64& z);
 
 } // namespace kv

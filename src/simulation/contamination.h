@@ -36,7 +36,5 @@ void ComputePlanetStats(int32_t planet, TPlanetStats& stats);
 void UpdatePanelPlanetStats(int32_t planet);
 // Random starting contamination of a planet at a level of the new-game set-up (0 to 2).
 void SeedContamination(int32_t planet, int32_t level);
-// Marks the planet lost, disarms its missiles and starts the sweep.
-void StartFullContamination(int32_t planet);
 
 } // namespace kv

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "sim_fixture.h"
+#include "render/space_map.h"
 #include "simulation/defence_missiles.h"
 #include "world/game_records.h"
 #include "world/game_setup.h"
@@ -153,9 +154,12 @@ TEST_F(Missiles, AWreckIsAMiss) {
 }
 
 TEST_F(Missiles, FollowsItsTargetIntoSpace) {
+    PlanetAt(0).OrbitX = 400; // 400 from the home star
+    f64 px, pz;
+    GetPlanetSpacePosition(0, px, pz);
     const i32 alien = kvtest::AddShip(-1, 0, 0, 0, kKindDrone);
-    Ships[alien].SpaceX = 0;
-    Ships[alien].SpaceY = 300;
+    Ships[alien].SpaceX = px;
+    Ships[alien].SpaceY = pz + 300;
     TDefenceMissile& m = Arm(0, 0, 100, 494, 100);
     m.Target = alien;
     UpdateDefenceMissiles();

@@ -190,3 +190,70 @@ TEST_F(Mission, TrainingNeverEnds) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Mission, LossLimitsFireTheFirstThatFails) {
+    struct Case {
+        const char* name;
+        i32 percent, buildingsIntact, buildingsDestroyed, treesIntact, treesDestroyed;
+        bool lost;
+    } cases[] = {
+        {"at the tolerance", 20, 10, 0, 10, 0, false},
+        {"one percent over", 21, 10, 0, 10, 0, true},
+        {"as many buildings as needed", 0, 10, 0, 10, 0, false},
+        {"one building short", 0, 9, 0, 10, 0, true},
+        {"one building too many destroyed", 0, 10, 6, 10, 0, true},
+        {"one tree short", 0, 10, 0, 9, 0, true},
+        {"one tree too many destroyed", 0, 10, 0, 10, 6, true},
+        {"two limits at once", 50, 0, 0, 10, 0, true},
+    };
+    for (const Case& k : cases) {
+        SetUp();
+        kvtest::TestWorld::On(1).Named("PHECDA");
+        GameSetup.ContaminationTolerance = 20;
+        GameSetup.MinBuildings = 10;
+        GameSetup.MaxBuildingsDestroyed = 5;
+        GameSetup.MinTrees = 10;
+        GameSetup.MaxTreesDestroyed = 5;
+        CheckedPlanetStats = TPlanetStats();
+        CheckedPlanetStats.Planet = 1;
+        CheckedPlanetStats.ContaminationPercent = k.percent;
+        CheckedPlanetStats.BuildingsIntact = k.buildingsIntact;
+        CheckedPlanetStats.BuildingsDestroyed = k.buildingsDestroyed;
+        CheckedPlanetStats.TreesIntact = k.treesIntact;
+        CheckedPlanetStats.TreesDestroyed = k.treesDestroyed;
+        CheckMissionState();
+        EXPECT_EQ(PlanetAt(1).Lost, k.lost ? 1 : 0) << k.name;
+        EXPECT_EQ(Queued(), k.lost ? std::vector<std::string>{"Full contamination at PHECDA commenced."}
+                                   : std::vector<std::string>{})
+            << k.name;
+    }
+    // A limit of -1 is never tested.
+    SetUp();
+    CheckedPlanetStats = TPlanetStats();
+    CheckedPlanetStats.Planet = 1;
+    CheckMissionState();
+    EXPECT_EQ(PlanetAt(1).Lost, 0);
+}
+
+TEST_F(Mission, ALostPlanetCountsFromTheNextCheck) {
+    GameSetup.PlanetsToSurvive = 3;
+    GameSetup.ContaminationTolerance = 20;
+    PlanetAt(3).NotInGame = 1;
+    CheckedPlanetStats = TPlanetStats();
+    CheckedPlanetStats.Planet = 1;
+    CheckedPlanetStats.ContaminationPercent = 30;
+    CheckMissionState();
+    EXPECT_EQ(PlanetAt(1).Lost, 1);
+    EXPECT_EQ(GameEndState.Defeat, 0) << "not at the check that lost it";
+    Check(3); // not in the game: nothing
+    EXPECT_EQ(GameEndState.Defeat, 0);
+    Check(2);
+    EXPECT_EQ(GameEndState.Defeat, 1);
+    // Every home planet is lost in the end, those out of the game too.
+    for (i32 p = 0; p < 4; ++p)
+        EXPECT_EQ(PlanetAt(p).Lost, 1) << p;
+}
+
+} // namespace
