@@ -91,6 +91,14 @@ void UpdateStandingCity(const TPoint3& craft, bool windowOpen) {
     if (c.ShieldFlash > 0) --c.ShieldFlash;
 }
 
+// Where the player's craft is; with no craft (a scene shown without a game), the camera's eye.
+TPoint3 CraftPoint() {
+    if (PlayerShip < 0 || PlayerShip >= static_cast<i32>(Ships.size()))
+        return {Camera.EyeX, Camera.EyeY, Camera.EyeZ};
+    const TShip& s = Ships[PlayerShip];
+    return {s.X, s.Y, s.Z};
+}
+
 // The unit vector of a direction, as the game forms it: at length 25, divided by its length.
 TPoint3 Direction(f64 pitch, f64 yaw) {
     const f64 x = 25 * (std::sin(yaw) * std::cos(pitch));
@@ -158,7 +166,7 @@ void UpdateFallenCity(const TPoint3& craft, bool windowOpen) {
 
 void FireSalvo(i32 step, bool vertical) {
     const TAlienCity& c = AlienCity;
-    const TShip& craft = ShipAt(PlayerShip);
+    const TPoint3 craft = CraftPoint();
     f64 p, w;
     Angles({c.X, c.Y + 25, c.Z}, {craft.X, craft.Y - 25, craft.Z}, p, w);
     const f64 x = c.X, y = c.Y + 50, z = c.Z;
@@ -174,8 +182,7 @@ void FireSalvo(i32 step, bool vertical) {
 } // namespace
 
 void UpdateAlienCity() {
-    const TShip& s = ShipAt(PlayerShip);
-    const TPoint3 craft{s.X, s.Y, s.Z};
+    const TPoint3 craft = CraftPoint();
     const bool windowOpen = IsWindowOpen("");
     if (AlienCity.CityDestroyed == 0)
         UpdateStandingCity(craft, windowOpen);
