@@ -1,7 +1,0 @@
-#include "shell/frames.h"
-
-namespace kv {
-
-void SpaceMapFrame() {}
-
-} // namespace kv
