@@ -1,0 +1,99 @@
+// One whole space-map tick on the real display at 1024 x 768 after a new game with aliens in
+// flight: the simulation step, the scene, the buttons and the flip, wall time.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "files/settings.h"
+#include "gui/fonts.h"
+#include "gui/picture_collection.h"
+#include "platform/display.h"
+#include "platform/png_codec.h"
+#include "screens/game_setup.h"
+#include "shell/game_window.h"
+#include "shell/new_game.h"
+#include "shell/platform_display.h"
+#include "support/paths.h"
+#include "world/ship_records.h"
+
+namespace {
+
+class QuietHost final : public kv::IMainWindowHost {
+  public:
+    std::string ExeFolder() override { return "./"; }
+    bool IsShiftDown() override { return false; }
+    void SleepMs(int32_t) override {}
+    void ShowErrorBox(const std::string&) override {}
+    void SetClientSize(int32_t, int32_t) override {}
+    int32_t Left() override { return 0; }
+    int32_t Top() override { return 0; }
+    void SetPos(int32_t, int32_t) override {}
+    void ClampToVisibleDisplay(int32_t&, int32_t&, int32_t, int32_t) override {}
+    void SetBordered(bool) override {}
+    void SetFullScreenWindow(bool) override {}
+    void CursorPos(int32_t& x, int32_t& y) override { x = y = 0; }
+    void SetCursorPos(int32_t, int32_t) override {}
+    void SetCursorVisible(bool) override {}
+    void SetRelativeMouse(bool) override {}
+    void Quit() override {}
+};
+
+class SteadyTimer final : public kv::IFrameTimer {
+  public:
+    void SetEnabled(bool) override {}
+    bool Enabled() const override { return true; }
+    int32_t FrameRate() const override { return 67; }
+};
+
+void BM_SpaceMapTick(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    static QuietHost host;
+    static SteadyTimer timer;
+    kv::ResetGameWindow();
+    kv::GameWindow.Host = &host;
+    kv::GameWindow.SystemTimer = &timer;
+    kv::GameWindow.DXDisplay = &kv::PlatformDisplay();
+    kv::GameWindow.DataFolder = kvtest::SystemDir() + "/Data/";
+    plat::Display::Get().EnsureContext();
+    kv::SetDefaultSettings(kv::Settings);
+    kv::Settings.FullScreen = 0;
+    kv::SystemGFX.LoadFromFile(kvtest::SystemDir() + "/GFX/SystemGFX.dat");
+    kv::LoadSystemFonts(kv::GameWindow.DataFolder);
+    kv::GameWindow.GameState = 1;
+    kv::GameWindow.ApplyDisplayMode();
+    kv::GameWindow.SystemTimerTimer(0); // the first drawable tick
+
+    kv::SetDefaultGameSetup();
+    kv::StartNewGame(false);
+    // Twenty aliens between the two stars, on their way to the home planets.
+    int sent = 0;
+    for (std::size_t i = 0; i < kv::Ships.size() && sent < 20; ++i) {
+        kv::TShip& s = kv::Ships[i];
+        if (s.IsCraft != 0) continue;
+        s.Planet = -1;
+        s.TargetPlanet = sent % 4;
+        s.SpaceX = 1600 + 120.0 * sent;
+        s.SpaceY = 700 + 60.0 * (sent % 7);
+        s.Yaw = -1.2;
+        ++sent;
+    }
+    for (int i = 0; i < 60; ++i) // the map camera settles
+        kv::GameWindow.SystemTimerTimer(0);
+    for (auto _ : state)
+        kv::GameWindow.SystemTimerTimer(0);
+    state.counters["aliens_in_flight"] = sent;
+    // The last frame as a picture, for a look at what was measured.
+    std::vector<uint32_t> px = plat::Display::Get().ReadBackBuffer();
+    if (px.size() == 1024u * 768u)
+        plat::WritePngFile(kvtest::BuildDir() + "/bench-space-map-frame.png", 1024, 768, px.data());
+    plat::Display::Get().Finalize();
+}
+BENCHMARK(BM_SpaceMapTick)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace

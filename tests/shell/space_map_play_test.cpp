@@ -1,0 +1,138 @@
+// The space map played through the real loop with scripted mouse input, headless: a new game,
+// the pointer moved by mouse-look onto a planet, a click, the fly button; back on the map an alien
+// in flight selected. The back buffer is kept as PNG at each stage (also under $KORVANTH_SHOTS
+// when set, for a look at the scene).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "gui/picture_collection.h"
+#include "platform/app.h"
+#include "render/camera.h"
+#include "render/space_map.h"
+#include "screens/game_setup.h"
+#include "shell/game_window.h"
+#include "shell/input_state.h"
+#include "shell/new_game.h"
+#include "shell/program.h"
+#include "simulation/contamination.h"
+#include "support/app_harness.h"
+#include "support/paths.h"
+#include "world/game_records.h"
+#include "world/pending_seams.h"
+#include "world/planet.h"
+#include "world/ship_records.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kv::GameWindow;
+
+class SpaceMapPlay : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!fs::exists(kvtest::SystemDir() + "/GFX/SystemGFX.dat"))
+            GTEST_SKIP() << "the pictures are not built";
+        dir = kvtest::MakeTempDir("space_map_play");
+        fs::copy(kvtest::SystemDir(), fs::path(dir) / "System", fs::copy_options::recursive);
+        for (const char* file : {"settings.dat", "keyboard.dat", "window.dat"})
+            fs::remove(fs::path(dir) / "System/Data" / file);
+        kvtest::AppHarness::Options options;
+        options.exeFolder = dir;
+        app = std::make_unique<kvtest::AppHarness>(options);
+        app->Start([] { return kv::ProgramEntry(); });
+        ASSERT_FALSE(app->Finished());
+        app->RunTicks(3);
+    }
+    void TearDown() override {
+        if (!app) return;
+        app->CloseWindow();
+        EXPECT_EQ(app->Wait(), 0);
+        EXPECT_TRUE(app->ErrorBoxes().empty()) << app->ErrorBoxes().front();
+    }
+
+    void Shot(const std::string& name) {
+        app->SaveScreenshot(dir + "/" + name + ".png");
+        if (const char* shots = std::getenv("KORVANTH_SHOTS"))
+            app->SaveScreenshot(std::string(shots) + "/" + name + ".png");
+    }
+    // Mouse-look moves the pointer 5 map units a pixel, z against the mouse's y.
+    void PointAt(double x, double z) {
+        const kv::TSpaceMapPointer p = GameWindow.SpaceMapPointer;
+        app->MouseMove(500, 400, 0, 0); // the first move after a capture only places the mouse
+        app->MouseMove(500, 400, int((x - p.X) / 5), int((p.Z - z) / 5));
+        app->RunTicks(1);
+    }
+    void PressAndRelease(int x, int y) {
+        app->MouseDown(plat::MouseButton::Left, x, y);
+        app->RunTicks(1);
+        app->MouseUp(plat::MouseButton::Left, x, y);
+        app->RunTicks(1);
+    }
+    int W() const { return GameWindow.DXDisplay->Width(); }
+    int H() const { return GameWindow.DXDisplay->Height(); }
+
+    std::string dir;
+    std::unique_ptr<kvtest::AppHarness> app;
+};
+
+TEST_F(SpaceMapPlay, SelectAPlanetFlyThereAndSelectAnAlienInFlight) {
+    int alien = -1;
+    app->OnLoopThread([&alien] {
+        kv::SetDefaultGameSetup();
+        kv::StartNewGame(false);
+        // Send one alien on its way to planet 1, between the two stars.
+        for (std::size_t i = 0; i < kv::Ships.size() && alien < 0; ++i)
+            if (kv::Ships[i].IsCraft == 0) alien = static_cast<int>(i);
+        kv::TShip& s = kv::ShipAt(alien);
+        s.Planet = -1;
+        s.TargetPlanet = 1;
+        s.SpaceX = 2700;
+        s.SpaceY = 1500;
+        s.Yaw = -1.2;
+    });
+    ASSERT_GE(alien, 0);
+    app->RunTicks(30);
+    EXPECT_EQ(GameWindow.GameState, 3);
+    Shot("space_map_browsing");
+
+    double px = 0, pz = 0;
+    kv::GetPlanetSpacePosition(0, px, pz);
+    PointAt(px, pz);
+    PressAndRelease(500, 400);
+    ASSERT_EQ(GameWindow.SpaceMapSelection.Planet, 0);
+    EXPECT_EQ(GameWindow.SpaceMapSelectionActive, 1);
+    app->RunTicks(30);
+    Shot("space_map_planet_selected");
+
+    // What the planet's statistics count: the player's crafts standing on it.
+    app->RunUntil([] { return GameWindow.SecondsCounter != 0; });
+    kv::PanelPlanetStats.Crafts = 0;
+    for (const kv::TShip& s : kv::Ships)
+        kv::PanelPlanetStats.Crafts += s.IsCraft != 0 && s.Planet == 0 && s.Destroyed == 0;
+    ASSERT_GE(kv::PanelPlanetStats.Crafts, 1);
+    app->MouseMove(W() - 175, H() - 75);
+    PressAndRelease(W() - 175, H() - 75);
+    EXPECT_EQ(GameWindow.GameState, 2);
+    EXPECT_EQ(kv::CurrentPlanet, 0);
+
+    // Back on the map, the back button leaves the planet, and the alien in flight is picked.
+    app->OnLoopThread([] { kv::LeaveToSpaceMap(); });
+    app->RunTicks(2);
+    ASSERT_EQ(GameWindow.GameState, 3);
+    app->MouseMove(W() - 75, H() - 75);
+    PressAndRelease(W() - 75, H() - 75);
+    EXPECT_EQ(GameWindow.SpaceMapSelectionActive, 0);
+    app->RunTicks(30);
+    const kv::TShip& s = kv::ShipAt(alien);
+    PointAt(s.SpaceX, s.SpaceY);
+    PressAndRelease(500, 400);
+    EXPECT_EQ(GameWindow.SpaceMapSelection.Ship, alien);
+    EXPECT_EQ(GameWindow.SpaceMapSelection.Planet, -1);
+    app->RunTicks(30);
+    Shot("space_map_alien_selected");
+}
+
+} // namespace
