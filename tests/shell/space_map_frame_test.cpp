@@ -14,7 +14,6 @@
 #include "screens/info_panels.h"
 #include "shell/frames.h"
 #include "simulation/contamination.h"
-#include "world/pending_seams.h"
 
 namespace {
 
@@ -121,10 +120,8 @@ class SpaceMapFrame : public ::testing::Test {
     bool Logged(const std::string& entry) const {
         return std::find(game.log.begin(), game.log.end(), entry) != game.log.end();
     }
-    static bool Called(const std::string& name) {
-        const auto& c = kv::pending::Log.Calls;
-        return std::find(c.begin(), c.end(), name) != c.end();
-    }
+    // The planet view of that planet is shown.
+    static bool Entered(int planet) { return GameWindow.GameState == 2 && kv::CurrentPlanet == planet; }
 
     kvtest::FakeGame game;
     kvtest::RecorderScope rec;
@@ -313,7 +310,7 @@ TEST_F(SpaceMapFrame, CornerButtonPressesAndReleases) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        kv::pending::Log = {};
+        kv::CurrentPlanet = -1;
         GameWindow.GameState = 3;
         GameWindow.BackButtonArmed = GameWindow.LaunchButtonArmed = GameWindow.EnterButtonArmed = 0;
         kv::Ships.clear();
@@ -335,7 +332,7 @@ TEST_F(SpaceMapFrame, CornerButtonPressesAndReleases) {
         EXPECT_EQ(GameWindow.BackButtonArmed, k.back);
         EXPECT_EQ(GameWindow.LaunchButtonArmed, k.launch);
         EXPECT_EQ(GameWindow.EnterButtonArmed, k.enter);
-        EXPECT_EQ(Called("EnterPlanet " + std::to_string(k.sel.Planet)), k.entered);
+        EXPECT_EQ(Entered(k.sel.Planet), k.entered);
         // A launch refreshes the statistics of the alien's destination.
         EXPECT_EQ(kv::PanelPlanetStats.Planet == 1 && k.sel.Ship >= 0, k.launched);
         if (!k.stillSelected) {
@@ -474,13 +471,13 @@ TEST_F(SpaceMapFrame, TheOptionsKeyClosesItsWindowAndCapturesAgain) {
     EXPECT_FALSE(kv::IsWindowOpen("OPTIONSWINDOW"));
     EXPECT_TRUE(Logged("Relative(1)"));
     EXPECT_EQ(GameWindow.EnterButtonArmed, 1);
-    EXPECT_FALSE(Called("EnterPlanet 1"));
+    EXPECT_FALSE(Entered(1));
     // With no window open it asks for the options and frees the mouse.
     game.log.clear();
     kv::KeyTable.Keys[GameWindow.KeyOptions].Down = 1;
     Frame();
     EXPECT_TRUE(Logged("Relative(0)"));
-    EXPECT_FALSE(Called("EnterPlanet 1"));
+    EXPECT_FALSE(Entered(1));
 }
 
 } // namespace

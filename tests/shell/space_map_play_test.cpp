@@ -11,6 +11,7 @@
 #include "gui/picture_collection.h"
 #include "platform/app.h"
 #include "render/camera.h"
+#include "render/planet_entry.h"
 #include "render/space_map.h"
 #include "screens/game_setup.h"
 #include "shell/game_window.h"
@@ -21,7 +22,6 @@
 #include "support/app_harness.h"
 #include "support/paths.h"
 #include "world/game_records.h"
-#include "world/pending_seams.h"
 #include "world/planet.h"
 #include "world/ship_records.h"
 
