@@ -10,11 +10,11 @@
 #include "gui/picture_collection.h"
 #include "platform/display.h"
 #include "platform/png_codec.h"
-#include "screens/game_setup.h"
 #include "shell/game_window.h"
 #include "shell/new_game.h"
 #include "shell/platform_display.h"
 #include "support/paths.h"
+#include "world/game_setup.h"
 #include "world/ship_records.h"
 
 namespace {
@@ -54,13 +54,13 @@ void BM_SpaceMapTick(benchmark::State& state) {
     kv::GameWindow.Host = &host;
     kv::GameWindow.SystemTimer = &timer;
     kv::GameWindow.DXDisplay = &kv::PlatformDisplay();
-    kv::GameWindow.DataFolder = kvtest::SystemDir() + "/Data/";
+    kv::DataFolder = kvtest::SystemDir() + "/Data/";
     plat::Display::Get().EnsureContext();
     kv::SetDefaultSettings(kv::Settings);
     kv::Settings.FullScreen = 0;
     kv::SystemGFX.LoadFromFile(kvtest::SystemDir() + "/GFX/SystemGFX.dat");
-    kv::LoadSystemFonts(kv::GameWindow.DataFolder);
-    kv::GameWindow.GameState = 1;
+    kv::LoadSystemFonts(kv::DataFolder);
+    kv::GameState = 1;
     kv::GameWindow.ApplyDisplayMode();
     kv::GameWindow.SystemTimerTimer(0); // the first drawable tick
 

@@ -3,20 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
-#include "files/settings.h"
 #include "gui/fonts.h"
 #include "gui/gui_objects.h"
+#include "gui/input_state.h"
 #include "gui/pictures.h"
+#include "gui/settings_record.h"
 #include "render/camera.h"
 #include "render/graphics3d.h"
 #include "render/model_drawing.h"
-#include "screens/game_setup.h"
 #include "screens/info_panels.h"
-#include "shell/input_state.h"
+#include "shell/game_window.h"
 #include "simulation/contamination.h"
 #include "simulation/ship_destruction.h"
 #include "simulation/ship_movement.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
 #include "world/planet.h"
 #include "world/ship_records.h"
 
@@ -42,7 +43,7 @@ bool WithinPick(f64 x, f64 z, f64 atX, f64 atZ) {
 
 // The swing of the pointer and the markers, once per cycle of the five-second clock.
 f64 MarkerSwing() {
-    return M_PI * std::sin(kTwoPi * GameWindow.FiveSecondAccumulator / 500.0);
+    return M_PI * std::sin(kTwoPi * FiveSecondAccumulator / 500.0);
 }
 
 u8 SkyByte(i32 v) {
@@ -95,36 +96,34 @@ void DrawButton(i32 left, i32 top, u8 armed, i32 normal, i32 pressed, i32 hover)
 }
 
 void DrawCornerButtons(i32 w, i32 h) {
-    const TGameWindow& gw = GameWindow;
-    const TSpaceMapSelection& sel = gw.SpaceMapSelection;
+    const TSpaceMapSelection& sel = SpaceMapSelection;
     const i32 top = h - 120;
     if (GameEndState.Defeat != 0) {
-        DrawButton(w - 120, top, gw.EndButtonArmed, 173, 174, 175);
+        DrawButton(w - 120, top, EndButtonArmed, 173, 174, 175);
         return;
     }
-    if (gw.SpaceMapSelectionActive == 0) return;
+    if (SpaceMapSelectionActive == 0) return;
     if (sel.Planet >= 0) {
-        if (CanConfigureShips()) DrawButton(w - 420, top, gw.ShipConfigButtonArmed, 195, 196, 197);
-        DrawButton(w - 320, top, gw.RotateButtonArmed, 107, 108, 109);
+        if (CanConfigureShips()) DrawButton(w - 420, top, ShipConfigButtonArmed, 195, 196, 197);
+        DrawButton(w - 320, top, RotateButtonArmed, 107, 108, 109);
         if (CanFlyToSelectedPlanet())
-            DrawButton(w - 220, top, gw.EnterButtonArmed, 112, 113, 114);
+            DrawButton(w - 220, top, EnterButtonArmed, 112, 113, 114);
         else
             DrawImage(w - 220, top, 127, 0, 255);
     }
     if (sel.Planet >= 0 || sel.Ship >= 0 || sel.MissilePlanet >= 0)
-        DrawButton(w - 120, top, gw.BackButtonArmed, 115, 116, 117);
+        DrawButton(w - 120, top, BackButtonArmed, 115, 116, 117);
     if (sel.Ship >= 0) {
         if (CanLaunchAtSelectedShip())
-            DrawButton(w - 220, top, gw.LaunchButtonArmed, 118, 119, 120);
+            DrawButton(w - 220, top, LaunchButtonArmed, 118, 119, 120);
         else
             DrawImage(w - 220, top, 128, 0, 255);
     }
 }
 
 void DrawInformation(i32 w) {
-    const TGameWindow& gw = GameWindow;
-    const TSpaceMapSelection& sel = gw.SpaceMapSelection;
-    if (gw.SpaceMapSelectionActive != 0) {
+    const TSpaceMapSelection& sel = SpaceMapSelection;
+    if (SpaceMapSelectionActive != 0) {
         if (sel.Planet >= 0)
             DrawPlanetInfoPanel(sel.Planet);
         else if (sel.Ship >= 0)
@@ -134,8 +133,7 @@ void DrawInformation(i32 w) {
         return;
     }
     const i32 font = w < 1024 ? 9 : 8;
-    for (const std::string& text :
-         UnderPointerTexts(PickOnSpaceMap(gw.SpaceMapPointer.X, gw.SpaceMapPointer.Z)))
+    for (const std::string& text : UnderPointerTexts(PickOnSpaceMap(SpaceMapPointer.X, SpaceMapPointer.Z)))
         DrawText(20, 80, text, font);
 }
 
@@ -143,7 +141,6 @@ void DrawInformation(i32 w) {
 
 void UpdatePlanetOrbits() {
     const bool windowOpen = IsWindowOpen("");
-    const TGameWindow& gw = GameWindow;
     for (i32 p = 0; p < kPlanetCount; ++p) {
         TPlanet& planet = Planets[p];
         if (!windowOpen) {
@@ -155,7 +152,7 @@ void UpdatePlanetOrbits() {
                 planet.OrbitAngle += kTwoPi;
         }
         // The selected globe is turned by the mouse only.
-        if (!(gw.SpaceMapSelectionActive != 0 && gw.SpaceMapSelection.Planet == p)) {
+        if (!(SpaceMapSelectionActive != 0 && SpaceMapSelection.Planet == p)) {
             planet.SpinWanted[1] += DegToRad(1.0);
             if (planet.SpinWanted[1] > kTwoPi) {
                 planet.SpinWanted[1] -= kTwoPi;
@@ -183,7 +180,7 @@ void GetPlanetSpacePosition(i32 planet, f64& x, f64& z) {
 
 TSpaceMapSelection PickOnSpaceMap(f64 x, f64 z) {
     TSpaceMapSelection pick{-1, -1, -1, -1};
-    if (GameWindow.SpaceMapSelectionActive != 0 || GameEndState.Defeat != 0) return pick;
+    if (SpaceMapSelectionActive != 0 || GameEndState.Defeat != 0) return pick;
     for (i32 p = 0; p < kPlanetCount; ++p) {
         f64 px = 0, pz = 0;
         GetPlanetSpacePosition(p, px, pz);
@@ -225,19 +222,19 @@ std::vector<std::string> UnderPointerTexts(const TSpaceMapSelection& pick) {
 }
 
 bool CanFlyToSelectedPlanet() {
-    const i32 planet = GameWindow.SpaceMapSelection.Planet;
+    const i32 planet = SpaceMapSelection.Planet;
     return planet >= 0 && PanelPlanetStats.Crafts >= 1 &&
            (planet != kAlienWorld || AliensCaptured >= GameSetup.AliensNeeded);
 }
 
 bool CanConfigureShips() {
-    return GameWindow.SpaceMapSelection.Planet == kAlienWorld && GameSetup.NewWeapons != 0 &&
+    return SpaceMapSelection.Planet == kAlienWorld && GameSetup.NewWeapons != 0 &&
            PanelPlanetStats.Planet == kAlienWorld && PanelPlanetStats.Crafts >= 1 &&
            AliensCaptured >= GameSetup.AliensNeeded;
 }
 
 bool CanLaunchAtSelectedShip() {
-    const i32 ship = GameWindow.SpaceMapSelection.Ship;
+    const i32 ship = SpaceMapSelection.Ship;
     if (ship < 0) return false;
     const TShip& s = ShipAt(ship);
     return s.Planet == -1 && s.Destroyed == 0 && PanelPlanetStats.ArmedMissiles >= 1;
@@ -257,18 +254,16 @@ void DrawShipsInSpace() {
 }
 
 void DrawSpaceMap() {
-    const TGameWindow& gw = GameWindow;
-    const i32 w = gw.DXDisplay->Width(), h = gw.DXDisplay->Height();
+    const i32 w = GameWindow.DXDisplay->Width(), h = GameWindow.DXDisplay->Height();
     const bool lost = GameEndState.Defeat != 0;
-    const bool selected = gw.SpaceMapSelectionActive != 0;
+    const bool selected = SpaceMapSelectionActive != 0;
     const f64 swing = MarkerSwing();
     // The 2D background goes first: a 3D batch must end before any 2D draw.
     if (Settings.HighDetailMap != 0) DrawImageRect(TRect{0, 0, w, h}, 106, 0, 255);
     {
         plat::Batch3D batch;
         if (Settings.HighDetailMap == 0) DrawBackground();
-        if (!selected && !lost)
-            DrawModel(37, true, -1, gw.SpaceMapPointer.X, 0, gw.SpaceMapPointer.Z, 0, swing, 0);
+        if (!selected && !lost) DrawModel(37, true, -1, SpaceMapPointer.X, 0, SpaceMapPointer.Z, 0, swing, 0);
 
         for (i32 p = 0; p < kPlanetCount; ++p) {
             const TPlanet& planet = Planets[p];

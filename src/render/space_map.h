@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/checked.h"
-#include "shell/game_window.h"
+#include "world/main_state.h"
 
 namespace kv {
 

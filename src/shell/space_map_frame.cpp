@@ -1,20 +1,21 @@
 // The frame routine of the space map: camera, scene, pointer, selection and the corner buttons.
 #include <cmath>
 
-#include "files/settings.h"
 #include "gui/gui_objects.h"
+#include "gui/input_state.h"
+#include "gui/settings_record.h"
 #include "render/camera.h"
+#include "render/planet_entry.h"
 #include "render/space_map.h"
-#include "screens/game_setup.h"
 #include "screens/game_windows.h"
 #include "screens/info_panels.h"
 #include "shell/frames.h"
 #include "shell/game_window.h"
-#include "shell/input_state.h"
 #include "simulation/contamination.h"
 #include "simulation/defence_missiles.h"
 #include "world/game_records.h"
-#include "render/planet_entry.h"
+#include "world/game_setup.h"
+#include "world/main_state.h"
 #include "world/planet.h"
 #include "world/ship_records.h"
 
@@ -91,24 +92,23 @@ void TrackPresses(std::initializer_list<TCornerButton> buttons, i32 top) {
 }
 
 void ArmCornerButtons(i32 w, i32 h) {
-    TGameWindow& gw = GameWindow;
-    const TSpaceMapSelection& sel = gw.SpaceMapSelection;
+    const TSpaceMapSelection& sel = SpaceMapSelection;
     const i32 top = h - 120;
-    if (sel.MissilePlanet >= 0) TrackPresses({{gw.BackButtonArmed, w - 120, true, true, false}}, top);
+    if (sel.MissilePlanet >= 0) TrackPresses({{BackButtonArmed, w - 120, true, true, false}}, top);
     if (sel.Ship >= 0)
-        TrackPresses({{gw.BackButtonArmed, w - 120, true, true, false},
-                      {gw.LaunchButtonArmed, w - 220, true, true, false}},
-                     top);
+        TrackPresses(
+            {{BackButtonArmed, w - 120, true, true, false}, {LaunchButtonArmed, w - 220, true, true, false}},
+            top);
     if (sel.Planet >= 0)
-        TrackPresses({{gw.RotateButtonArmed, w - 320, false, true, true},
-                      {gw.EnterButtonArmed, w - 220, true, true, false},
-                      {gw.ShipConfigButtonArmed, w - 420, true, CanConfigureShips(), false},
-                      {gw.BackButtonArmed, w - 120, true, true, false}},
+        TrackPresses({{RotateButtonArmed, w - 320, false, true, true},
+                      {EnterButtonArmed, w - 220, true, true, false},
+                      {ShipConfigButtonArmed, w - 420, true, CanConfigureShips(), false},
+                      {BackButtonArmed, w - 120, true, true, false}},
                      top);
 }
 
 void TurnSelectedGlobe() {
-    TPlanet& p = PlanetAt(GameWindow.SpaceMapSelection.Planet);
+    TPlanet& p = PlanetAt(SpaceMapSelection.Planet);
     p.SpinWanted[2] -= InputState.DeltaX / 40.0;
     p.SpinWanted[0] -= InputState.DeltaY / 40.0;
     p.SpinWanted[0] = Clamped(p.SpinWanted[0], -M_PI / 2, M_PI / 2);
@@ -122,13 +122,12 @@ void TurnSelectedGlobe() {
 }
 
 void Select(TSpaceMapSelection pick) {
-    TGameWindow& gw = GameWindow;
-    gw.SpaceMapSelection = pick;
+    SpaceMapSelection = pick;
     // Each case by itself: a ship and a missile picked together run both.
-    auto activate = [&gw] {
-        gw.SpaceMapSelectionActive = 1;
-        gw.RotateButtonArmed = 0;
-        gw.EnterButtonArmed = 0;
+    auto activate = [] {
+        SpaceMapSelectionActive = 1;
+        RotateButtonArmed = 0;
+        EnterButtonArmed = 0;
     };
     if (pick.Planet >= 0) {
         activate();
@@ -151,21 +150,19 @@ void Select(TSpaceMapSelection pick) {
 }
 
 void Deselect() {
-    TGameWindow& gw = GameWindow;
     if (GameEndState.Defeat == 0) CaptureMouse();
-    if (gw.SpaceMapSelection.Planet >= 0) ClearSpinWanted(gw.SpaceMapSelection.Planet);
-    gw.SpaceMapSelection = TSpaceMapSelection{-1, -1, -1, -1};
-    gw.SpaceMapSelectionActive = 0;
-    gw.BackButtonArmed = 0;
+    if (SpaceMapSelection.Planet >= 0) ClearSpinWanted(SpaceMapSelection.Planet);
+    SpaceMapSelection = TSpaceMapSelection{-1, -1, -1, -1};
+    SpaceMapSelectionActive = 0;
+    BackButtonArmed = 0;
     // Back where the selected object was.
-    gw.SpaceMapPointer = TSpaceMapPointer{SpaceMapCamera.WantedTargetX, SpaceMapCamera.WantedTargetZ};
+    SpaceMapPointer = TSpaceMapPointer{SpaceMapCamera.WantedTargetX, SpaceMapCamera.WantedTargetZ};
 }
 
 void Click() {
-    TGameWindow& gw = GameWindow;
     InputState.LeftDown = 0;
-    const TSpaceMapPointer pt = gw.SpaceMapPointer;
-    if (gw.SpaceMapSelectionActive == 0 && GameEndState.Defeat == 0) {
+    const TSpaceMapPointer pt = SpaceMapPointer;
+    if (SpaceMapSelectionActive == 0 && GameEndState.Defeat == 0) {
         SpaceMapCamera.WantedEyeX = pt.X;
         SpaceMapCamera.WantedEyeY = 2400;
         SpaceMapCamera.WantedEyeZ = pt.Z - 1200;
@@ -173,30 +170,29 @@ void Click() {
         SpaceMapCamera.WantedTargetY = 0;
         SpaceMapCamera.WantedTargetZ = pt.Z;
     }
-    if (!AnySelection(gw.SpaceMapSelection))
+    if (!AnySelection(SpaceMapSelection))
         Select(PickOnSpaceMap(pt.X, pt.Z));
     else
         Deselect();
 }
 
 void ReleaseCornerButtons() {
-    TGameWindow& gw = GameWindow;
     TInputState& in = InputState;
-    const TSpaceMapSelection& sel = gw.SpaceMapSelection;
-    if (gw.EnterButtonArmed != 0 && in.LeftDown == 0 && CanFlyToSelectedPlanet()) {
-        gw.EnterButtonArmed = 0;
+    const TSpaceMapSelection& sel = SpaceMapSelection;
+    if (EnterButtonArmed != 0 && in.LeftDown == 0 && CanFlyToSelectedPlanet()) {
+        EnterButtonArmed = 0;
         in.GUIEventName = "";
         UpdatePanelPlanetStats(sel.Planet);
         EnterPlanet(sel.Planet);
     }
-    if (gw.ShipConfigButtonArmed != 0 && in.LeftDown == 0 && GameSetup.NewWeapons != 0 &&
+    if (ShipConfigButtonArmed != 0 && in.LeftDown == 0 && GameSetup.NewWeapons != 0 &&
         PanelPlanetStats.Crafts >= 1 &&
         (sel.Planet != kAlienWorld || AliensCaptured >= GameSetup.AliensNeeded)) {
         in.GUIEventName = "";
-        gw.ShipConfigButtonArmed = 0;
+        ShipConfigButtonArmed = 0;
         ShowShipConfig();
     }
-    if (gw.LaunchButtonArmed != 0 && in.LeftDown == 0 && sel.Ship >= 0) {
+    if (LaunchButtonArmed != 0 && in.LeftDown == 0 && sel.Ship >= 0) {
         const i32 ship = sel.Ship;
         const TShip& s = ShipAt(ship);
         if (s.Destroyed == 0 && s.Planet == -1) {
@@ -204,7 +200,7 @@ void ReleaseCornerButtons() {
             // Only the four home planets have missiles; an alien heading nowhere is no target.
             if (target >= 0 && target < kAlienWorld) LaunchDefenceMissile(target, ship);
             UpdatePanelForTarget(target);
-            gw.LaunchButtonArmed = 0;
+            LaunchButtonArmed = 0;
             in.GUIEventName = "";
         }
     }
@@ -229,10 +225,9 @@ void MoveSpaceMapPointer(TSpaceMapPointer& pointer, i32 deltaX, i32 deltaY, f64 
 }
 
 void SpaceMapFrame() {
-    TGameWindow& gw = GameWindow;
     TInputState& in = InputState;
-    TSpaceMapSelection& sel = gw.SpaceMapSelection;
-    const i32 w = gw.DXDisplay->Width(), h = gw.DXDisplay->Height();
+    TSpaceMapSelection& sel = SpaceMapSelection;
+    const i32 w = GameWindow.DXDisplay->Width(), h = GameWindow.DXDisplay->Height();
     const bool lost = GameEndState.Defeat != 0;
 
     UpdatePlanetOrbits();
@@ -243,7 +238,7 @@ void SpaceMapFrame() {
     Camera.WantedTargetX = SpaceMapCamera.WantedTargetX;
     Camera.WantedTargetY = SpaceMapCamera.WantedTargetY;
     Camera.WantedTargetZ = SpaceMapCamera.WantedTargetZ;
-    if (gw.SpaceMapSelectionActive != 0) {
+    if (SpaceMapSelectionActive != 0) {
         FocusSpaceMapCamera(sel, SpaceMapCamera);
         if (AnySelection(sel)) {
             // Pulled in close, the object to the right of the panel.
@@ -254,7 +249,7 @@ void SpaceMapFrame() {
             Camera.WantedTargetY = SpaceMapCamera.WantedTargetY;
             Camera.WantedTargetZ = SpaceMapCamera.WantedTargetZ;
         }
-        if (sel.Planet >= 0 && gw.SecondsCounter == 0) UpdatePanelPlanetStats(sel.Planet);
+        if (sel.Planet >= 0 && SecondsCounter == 0) UpdatePanelPlanetStats(sel.Planet);
     }
     if (lost) {
         SpaceMapCamera.WantedEyeX = 2200;
@@ -266,26 +261,26 @@ void SpaceMapFrame() {
     }
 
     DrawSpaceMap();
-    if (Settings.ShowInfo != 0 || At(KeyTable.Keys, gw.KeyInfo).Down != 0) DrawCaptureCounter(20, h - 40);
+    if (Settings.ShowInfo != 0 || At(KeyTable.Keys, KeyInfo).Down != 0) DrawCaptureCounter(20, h - 40);
 
-    if (!IsWindowOpen("") && gw.SpaceMapSelectionActive != 0 && in.LeftDown != 0) ArmCornerButtons(w, h);
+    if (!IsWindowOpen("") && SpaceMapSelectionActive != 0 && in.LeftDown != 0) ArmCornerButtons(w, h);
 
-    if (gw.RotateButtonArmed != 0 && in.LeftDown != 0 && sel.Planet >= 0) TurnSelectedGlobe();
-    if (gw.RotateButtonArmed != 0 && in.LeftDown == 0) {
-        gw.RotateButtonArmed = 0;
+    if (RotateButtonArmed != 0 && in.LeftDown != 0 && sel.Planet >= 0) TurnSelectedGlobe();
+    if (RotateButtonArmed != 0 && in.LeftDown == 0) {
+        RotateButtonArmed = 0;
         // Relative mouse mode ends first, or the cursor would not move back.
         ReleaseMouse();
         RestoreMousePos();
     }
 
     if (!IsWindowOpen(""))
-        MoveSpaceMapPointer(gw.SpaceMapPointer, in.DeltaX, in.DeltaY, Camera.EyeX, Camera.EyeZ, w, h);
+        MoveSpaceMapPointer(SpaceMapPointer, in.DeltaX, in.DeltaY, Camera.EyeX, Camera.EyeZ, w, h);
 
     // With a window open the press belongs to the window.
-    const bool anyArmed = gw.BackButtonArmed != 0 || gw.LaunchButtonArmed != 0 || gw.RotateButtonArmed != 0 ||
-                          gw.EnterButtonArmed != 0 || gw.ShipConfigButtonArmed != 0 || gw.EndButtonArmed != 0;
+    const bool anyArmed = BackButtonArmed != 0 || LaunchButtonArmed != 0 || RotateButtonArmed != 0 ||
+                          EnterButtonArmed != 0 || ShipConfigButtonArmed != 0 || EndButtonArmed != 0;
     const bool press = in.LeftDown != 0 && !anyArmed;
-    const bool backReleased = gw.BackButtonArmed != 0 && in.LeftDown == 0 && gw.SpaceMapSelectionActive != 0;
+    const bool backReleased = BackButtonArmed != 0 && in.LeftDown == 0 && SpaceMapSelectionActive != 0;
     if (!IsWindowOpen("") && (press || backReleased)) Click();
 
     TKeyState& pageUp = At(KeyTable.Keys, 33);
@@ -299,12 +294,12 @@ void SpaceMapFrame() {
         SpaceMapCamera.WantedEyeY -= 100;
     }
 
-    TKeyState& options = At(KeyTable.Keys, gw.KeyOptions);
+    TKeyState& options = At(KeyTable.Keys, KeyOptions);
     if (options.Down != 0) {
         options.Down = 0;
         if (IsWindowOpen("")) {
             if (CloseGUIWindow("OPTIONSWINDOW")) {
-                if (GameEndState.Defeat == 0 && gw.SpaceMapSelectionActive == 0) CaptureMouse();
+                if (GameEndState.Defeat == 0 && SpaceMapSelectionActive == 0) CaptureMouse();
                 return;
             }
         } else {

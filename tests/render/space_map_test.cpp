@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "gui/gui_objects.h"
+#include "gui/input_state.h"
 #include "gui/pictures.h"
 #include "platform/draw2d.h"
 #include "render/space_map.h"
 #include "render_fixture.h"
-#include "screens/game_setup.h"
-#include "shell/input_state.h"
 #include "simulation/contamination.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
 #include "world/ship_records.h"
 
 namespace {
@@ -67,7 +67,7 @@ class SpaceMapScene : public ::testing::Test {
         kvtest::UseBuiltGame();
         kvtest::MakeTestPictures(8);
         kv::LoadGraphics3D();
-        GameWindow.GameState = 3;
+        kv::GameState = 3;
         GameWindow.DXDisplay->SetMode(1024, 768, 32);
         kv::InitInputState();
         kv::ClearGUI();
@@ -160,8 +160,8 @@ TEST_F(SpaceMapScene, OrbitsStepByAFrameOnlyWithNoWindowOpen) {
 }
 
 TEST_F(SpaceMapScene, GlobesEaseAnEighthAndTheSelectedOneTurnsOnlyByHand) {
-    GameWindow.SpaceMapSelectionActive = 1;
-    GameWindow.SpaceMapSelection.Planet = 2;
+    kv::SpaceMapSelectionActive = 1;
+    kv::SpaceMapSelection.Planet = 2;
     for (int p = 0; p < 5; ++p) {
         Planets[p].SpinWanted[0] = 0.8;
         Planets[p].Spin[0] = 0;
@@ -229,7 +229,7 @@ TEST_F(SpaceMapScene, PickingAtAMapPoint) {
     MissileInSpace(3, 0, 2500, 300).Planet = 3;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        GameWindow.SpaceMapSelectionActive = k.active;
+        kv::SpaceMapSelectionActive = k.active;
         kv::GameEndState.Defeat = k.defeat;
         kv::TSpaceMapSelection got = kv::PickOnSpaceMap(k.x, k.z);
         EXPECT_EQ(got.Planet, k.want.Planet);
@@ -290,8 +290,8 @@ TEST_F(SpaceMapScene, AtmospheresAndGlowsByTerrainLevel) {
         SCOPED_TRACE(testing::Message() << "level " << k.level << " selected " << k.selected);
         rec.device.Clear();
         kv::Settings.TerrainLevel = k.level;
-        GameWindow.SpaceMapSelectionActive = k.selected;
-        GameWindow.SpaceMapSelection = {k.selected ? 0 : -1, -1, -1, -1};
+        kv::SpaceMapSelectionActive = k.selected;
+        kv::SpaceMapSelection = {k.selected ? 0 : -1, -1, -1, -1};
         kv::DrawSpaceMap();
         EXPECT_EQ(CountOf(7), k.atmospheres);
         EXPECT_EQ(CountOf(26), k.glows);
@@ -317,8 +317,8 @@ TEST_F(SpaceMapScene, ShipsInSpaceAndTheDestroyersPitch) {
 
 TEST_F(SpaceMapScene, ALostGameShowsNoMarkersAndOnlyTheOptionsButton) {
     kv::GameEndState.Defeat = 1;
-    GameWindow.SpaceMapSelectionActive = 1;
-    GameWindow.SpaceMapSelection = {0, -1, -1, -1};
+    kv::SpaceMapSelectionActive = 1;
+    kv::SpaceMapSelection = {0, -1, -1, -1};
     AddShipInSpace(kv::kKindDrone, 700, 800);
     MissileInSpace(0, 0, 300, 400);
     kv::DrawSpaceMap();
@@ -381,11 +381,11 @@ TEST_F(SpaceMapScene, CornerButtonsBySelection) {
         {"missile", {-1, -1, 0, 0}, 0, 0, 0, 0, {115}},
     };
     kv::GameSetup.AliensNeeded = 2;
-    GameWindow.SpaceMapSelectionActive = 1;
+    kv::SpaceMapSelectionActive = 1;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         pictures.clear();
-        GameWindow.SpaceMapSelection = k.sel;
+        kv::SpaceMapSelection = k.sel;
         kv::PanelPlanetStats.Planet = k.sel.Planet;
         kv::PanelPlanetStats.Crafts = k.crafts;
         kv::PanelPlanetStats.ArmedMissiles = k.missiles;
@@ -395,9 +395,9 @@ TEST_F(SpaceMapScene, CornerButtonsBySelection) {
         EXPECT_EQ(Pictures(), k.want);
     }
     // Pressed while armed, hover under a free mouse, normal with a window open.
-    GameWindow.SpaceMapSelection = {1, -1, -1, -1};
+    kv::SpaceMapSelection = {1, -1, -1, -1};
     kv::PanelPlanetStats.Crafts = 1;
-    GameWindow.RotateButtonArmed = 1;
+    kv::RotateButtonArmed = 1;
     kv::InputState.MouseX = 1024 - 100;
     kv::InputState.MouseY = 768 - 100;
     pictures.clear();

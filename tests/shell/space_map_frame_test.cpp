@@ -63,12 +63,12 @@ class SpaceMapFrame : public ::testing::Test {
     void SetUp() override {
         kvtest::ResetWorldState();
         kvtest::MakeTestPictures(8);
-        GameWindow.DataFolder = kvtest::BuildDir() + "/System/Data/";
+        kv::DataFolder = kvtest::BuildDir() + "/System/Data/";
         kv::LoadGraphics3D();
         kv::ClearGUI();
         kv::ResetSpaceMap();
         kv::SetDrawTarget(&canvas);
-        GameWindow.GameState = 3;
+        kv::GameState = 3;
         for (int p = 0; p < 5; ++p) {
             Planets[p].Size = 100;
             Planets[p].OrbitForward = 1;
@@ -80,7 +80,7 @@ class SpaceMapFrame : public ::testing::Test {
         kv::PanelPlanetStats = kv::TPlanetStats{};
         kv::PanelRevealWidth = 99;
         // Past the second in which a shown planet's statistics are refreshed every frame.
-        GameWindow.SecondsCounter = 1;
+        kv::SecondsCounter = 1;
         game.host.cursorX = 300;
         game.host.cursorY = 200;
     }
@@ -98,8 +98,8 @@ class SpaceMapFrame : public ::testing::Test {
     static void Release() { InputState.LeftDown = 0; }
     // A planet shown and its buttons offered as the map's own click leaves them.
     static void SelectPlanet(int planet) {
-        GameWindow.SpaceMapSelection = {planet, -1, -1, -1};
-        GameWindow.SpaceMapSelectionActive = 1;
+        kv::SpaceMapSelection = {planet, -1, -1, -1};
+        kv::SpaceMapSelectionActive = 1;
         kv::PanelPlanetStats.Planet = planet;
         kv::PanelPlanetStats.Crafts = 1;
         kv::PanelPlanetStats.ArmedMissiles = 1;
@@ -121,7 +121,7 @@ class SpaceMapFrame : public ::testing::Test {
         return std::find(game.log.begin(), game.log.end(), entry) != game.log.end();
     }
     // The planet view of that planet is shown.
-    static bool Entered(int planet) { return GameWindow.GameState == 2 && kv::CurrentPlanet == planet; }
+    static bool Entered(int planet) { return kv::GameState == 2 && kv::CurrentPlanet == planet; }
 
     kvtest::FakeGame game;
     kvtest::RecorderScope rec;
@@ -131,12 +131,12 @@ class SpaceMapFrame : public ::testing::Test {
 
 TEST_F(SpaceMapFrame, ABrowseClickCentresTheViewAndPicksWhatLiesThere) {
     // Empty space: nothing selected, the view centred on the pointer, the press used up.
-    GameWindow.SpaceMapPointer = {2500, 2600};
+    kv::SpaceMapPointer = {2500, 2600};
     Press(500, 400);
     Frame();
     EXPECT_EQ(InputState.LeftDown, 0);
-    EXPECT_EQ(GameWindow.SpaceMapSelectionActive, 0);
-    EXPECT_EQ(GameWindow.SpaceMapSelection.Planet, -1);
+    EXPECT_EQ(kv::SpaceMapSelectionActive, 0);
+    EXPECT_EQ(kv::SpaceMapSelection.Planet, -1);
     EXPECT_EQ(SpaceMapCamera.WantedEyeX, 2500);
     EXPECT_EQ(SpaceMapCamera.WantedEyeY, 2400);
     EXPECT_EQ(SpaceMapCamera.WantedEyeZ, 1400);
@@ -145,15 +145,15 @@ TEST_F(SpaceMapFrame, ABrowseClickCentresTheViewAndPicksWhatLiesThere) {
     // On planet 1 (at angle 0 it stands 600 north of the home star): selected, mouse released.
     double px = 0, pz = 0;
     kv::GetPlanetSpacePosition(1, px, pz);
-    GameWindow.SpaceMapPointer = {px, pz};
+    kv::SpaceMapPointer = {px, pz};
     Planets[1].SpinWanted[0] = 0.5;
     Planets[1].SpinWanted[2] = 0.7;
-    GameWindow.RotateButtonArmed = 0;
+    kv::RotateButtonArmed = 0;
     game.log.clear();
     Press(500, 400);
     Frame();
-    EXPECT_EQ(GameWindow.SpaceMapSelection.Planet, 1);
-    EXPECT_EQ(GameWindow.SpaceMapSelectionActive, 1);
+    EXPECT_EQ(kv::SpaceMapSelection.Planet, 1);
+    EXPECT_EQ(kv::SpaceMapSelectionActive, 1);
     EXPECT_EQ(Planets[1].SpinWanted[0], 0.0);
     EXPECT_EQ(Planets[1].SpinWanted[2], 0.0);
     EXPECT_EQ(kv::PanelPlanetStats.Planet, 1);
@@ -178,27 +178,27 @@ TEST_F(SpaceMapFrame, AShipAndAMissilePickedTogetherRunBothCases) {
     m.Target = 0;
     m.SpaceX = 3020;
     m.SpaceY = 310;
-    GameWindow.SpaceMapPointer = {3000, 300};
+    kv::SpaceMapPointer = {3000, 300};
     Press(500, 400);
     Frame();
-    const kv::TSpaceMapSelection& sel = GameWindow.SpaceMapSelection;
+    const kv::TSpaceMapSelection& sel = kv::SpaceMapSelection;
     EXPECT_EQ(sel.Ship, 0);
     EXPECT_EQ(sel.MissilePlanet, 1);
     EXPECT_EQ(sel.MissileSlot, 2);
-    EXPECT_EQ(GameWindow.SpaceMapSelectionActive, 1);
+    EXPECT_EQ(kv::SpaceMapSelectionActive, 1);
     EXPECT_EQ(kv::PanelPlanetStats.Planet, 2) << "the statistics of the alien's destination";
     EXPECT_EQ(kv::PanelRevealWidth, -1);
 
     // An alien heading nowhere has no destination to show.
     kv::Ships[0].TargetPlanet = -1;
-    GameWindow.SpaceMapSelection = {-1, -1, -1, -1};
-    GameWindow.SpaceMapSelectionActive = 0;
+    kv::SpaceMapSelection = {-1, -1, -1, -1};
+    kv::SpaceMapSelectionActive = 0;
     m.Active = 0;
-    GameWindow.SpaceMapPointer = {3000, 300};
+    kv::SpaceMapPointer = {3000, 300};
     kv::PanelPlanetStats.Planet = 3;
     Press(500, 400);
     Frame();
-    EXPECT_EQ(GameWindow.SpaceMapSelection.Ship, 0);
+    EXPECT_EQ(kv::SpaceMapSelection.Ship, 0);
     EXPECT_EQ(kv::PanelPlanetStats.Planet, -1);
 }
 
@@ -212,7 +212,7 @@ TEST_F(SpaceMapFrame, PageKeysRaiseTheViewUntilTheNextClick) {
     kv::KeyTable.Keys[34].Down = 1;
     Frame();
     EXPECT_EQ(SpaceMapCamera.WantedEyeY, 3300);
-    GameWindow.SpaceMapPointer = {2500, 2600};
+    kv::SpaceMapPointer = {2500, 2600};
     Press(500, 400);
     Frame();
     EXPECT_EQ(SpaceMapCamera.WantedEyeY, 2400);
@@ -311,8 +311,8 @@ TEST_F(SpaceMapFrame, CornerButtonPressesAndReleases) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         kv::CurrentPlanet = -1;
-        GameWindow.GameState = 3;
-        GameWindow.BackButtonArmed = GameWindow.LaunchButtonArmed = GameWindow.EnterButtonArmed = 0;
+        kv::GameState = 3;
+        kv::BackButtonArmed = kv::LaunchButtonArmed = kv::EnterButtonArmed = 0;
         kv::Ships.clear();
         AlienInSpace(2000, 500, 1);
         AlienInSpace(2100, 600, 1).Destroyed = 1;
@@ -321,27 +321,27 @@ TEST_F(SpaceMapFrame, CornerButtonPressesAndReleases) {
         kv::AliensCaptured = 1;
         kv::GameSetup.AliensNeeded = 3;
         SelectPlanet(k.sel.Planet);
-        GameWindow.SpaceMapSelection = k.sel;
+        kv::SpaceMapSelection = k.sel;
         for (const Step& s : k.steps) {
             InputState.MouseX = s.x;
             InputState.MouseY = s.y;
             InputState.LeftDown = s.down;
             Frame();
         }
-        EXPECT_EQ(GameWindow.SpaceMapSelectionActive != 0, k.stillSelected);
-        EXPECT_EQ(GameWindow.BackButtonArmed, k.back);
-        EXPECT_EQ(GameWindow.LaunchButtonArmed, k.launch);
-        EXPECT_EQ(GameWindow.EnterButtonArmed, k.enter);
+        EXPECT_EQ(kv::SpaceMapSelectionActive != 0, k.stillSelected);
+        EXPECT_EQ(kv::BackButtonArmed, k.back);
+        EXPECT_EQ(kv::LaunchButtonArmed, k.launch);
+        EXPECT_EQ(kv::EnterButtonArmed, k.enter);
         EXPECT_EQ(Entered(k.sel.Planet), k.entered);
         // A launch refreshes the statistics of the alien's destination.
         EXPECT_EQ(kv::PanelPlanetStats.Planet == 1 && k.sel.Ship >= 0, k.launched);
         if (!k.stillSelected) {
-            EXPECT_EQ(GameWindow.SpaceMapSelection.Planet, -1);
-            EXPECT_EQ(GameWindow.SpaceMapSelection.Ship, -1);
-            EXPECT_EQ(GameWindow.SpaceMapSelection.MissilePlanet, -1);
+            EXPECT_EQ(kv::SpaceMapSelection.Planet, -1);
+            EXPECT_EQ(kv::SpaceMapSelection.Ship, -1);
+            EXPECT_EQ(kv::SpaceMapSelection.MissilePlanet, -1);
             // Back where the selected object was.
-            EXPECT_EQ(GameWindow.SpaceMapPointer.X, SpaceMapCamera.WantedTargetX);
-            EXPECT_EQ(GameWindow.SpaceMapPointer.Z, SpaceMapCamera.WantedTargetZ);
+            EXPECT_EQ(kv::SpaceMapPointer.X, SpaceMapCamera.WantedTargetX);
+            EXPECT_EQ(kv::SpaceMapPointer.Z, SpaceMapCamera.WantedTargetZ);
         }
     }
 }
@@ -354,18 +354,18 @@ TEST_F(SpaceMapFrame, ShipConfigurationOnlyOverTheAlienWorld) {
     SelectPlanet(1);
     Press(kConfig, kButtonY);
     Frame();
-    EXPECT_EQ(GameWindow.ShipConfigButtonArmed, 0);
-    EXPECT_EQ(GameWindow.SpaceMapSelectionActive, 0);
+    EXPECT_EQ(kv::ShipConfigButtonArmed, 0);
+    EXPECT_EQ(kv::SpaceMapSelectionActive, 0);
     SelectPlanet(4);
     Press(kConfig, kButtonY);
     Frame();
-    EXPECT_EQ(GameWindow.ShipConfigButtonArmed, 1);
+    EXPECT_EQ(kv::ShipConfigButtonArmed, 1);
     InputState.GUIEventName = "STALE";
     Release();
     Frame();
-    EXPECT_EQ(GameWindow.ShipConfigButtonArmed, 0);
+    EXPECT_EQ(kv::ShipConfigButtonArmed, 0);
     EXPECT_EQ(InputState.GUIEventName.Str(), "");
-    EXPECT_EQ(GameWindow.SpaceMapSelectionActive, 1);
+    EXPECT_EQ(kv::SpaceMapSelectionActive, 1);
 }
 
 TEST_F(SpaceMapFrame, DraggingTheRotateButtonTurnsTheGlobe) {
@@ -373,7 +373,7 @@ TEST_F(SpaceMapFrame, DraggingTheRotateButtonTurnsTheGlobe) {
     kv::TPlanet& p = Planets[2];
     Press(kRotate, kButtonY);
     Frame();
-    EXPECT_EQ(GameWindow.RotateButtonArmed, 1);
+    EXPECT_EQ(kv::RotateButtonArmed, 1);
     EXPECT_TRUE(Logged(kvtest::Fmt("SetCursorPos(%ld,%ld)", game.host.left + W / 2, game.host.top + H / 2)));
     EXPECT_TRUE(Logged("Relative(1)"));
 
@@ -394,20 +394,20 @@ TEST_F(SpaceMapFrame, DraggingTheRotateButtonTurnsTheGlobe) {
     EXPECT_DOUBLE_EQ(p.SpinWanted[2], -0.5);
     // The turn eased first (at the frame's start), then shifted with the wanted angle.
     EXPECT_NEAR(p.Spin[2], -6.0 + (-2 * M_PI + 0.5 + 6.0) / 8 + 2 * M_PI, 1e-9);
-    EXPECT_EQ(GameWindow.SpaceMapSelectionActive, 1) << "a drag is no click";
+    EXPECT_EQ(kv::SpaceMapSelectionActive, 1) << "a drag is no click";
 
     // The release: relative mode ends, then the cursor goes back where it was.
     InputState.DeltaX = 0;
     game.log.clear();
     Release();
     Frame();
-    EXPECT_EQ(GameWindow.RotateButtonArmed, 0);
+    EXPECT_EQ(kv::RotateButtonArmed, 0);
     auto relOff = std::find(game.log.begin(), game.log.end(), "Relative(0)");
     auto back = std::find(game.log.begin(), game.log.end(), "SetCursorPos(300,200)");
     ASSERT_NE(relOff, game.log.end());
     ASSERT_NE(back, game.log.end());
     EXPECT_LT(relOff, back);
-    EXPECT_EQ(GameWindow.SpaceMapSelectionActive, 1);
+    EXPECT_EQ(kv::SpaceMapSelectionActive, 1);
 }
 
 TEST_F(SpaceMapFrame, ALostGameShowsTheOverviewAndDeselectsWithoutCapture) {
@@ -421,14 +421,14 @@ TEST_F(SpaceMapFrame, ALostGameShowsTheOverviewAndDeselectsWithoutCapture) {
     game.log.clear();
     Press(400, 300);
     Frame();
-    EXPECT_EQ(GameWindow.SpaceMapSelectionActive, 0);
+    EXPECT_EQ(kv::SpaceMapSelectionActive, 0);
     EXPECT_FALSE(Logged("Relative(1)"));
     // From then on the view stays on the overview: a click neither centres nor picks.
-    GameWindow.SpaceMapPointer = {1200, 1600};
+    kv::SpaceMapPointer = {1200, 1600};
     Press(400, 300);
     Frame();
     Frame();
-    EXPECT_EQ(GameWindow.SpaceMapSelection.Planet, -1);
+    EXPECT_EQ(kv::SpaceMapSelection.Planet, -1);
     EXPECT_EQ(kv::Camera.WantedEyeX, 2200);
     EXPECT_EQ(kv::Camera.WantedEyeZ, -200);
 }
@@ -441,40 +441,40 @@ TEST_F(SpaceMapFrame, WithAWindowOpenThePressBelongsToTheWindow) {
     } cases[] = {{"browsing", false}, {"a planet selected", true}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        GameWindow.SpaceMapSelection = {-1, -1, -1, -1};
-        GameWindow.SpaceMapSelectionActive = 0;
+        kv::SpaceMapSelection = {-1, -1, -1, -1};
+        kv::SpaceMapSelectionActive = 0;
         if (k.selected) SelectPlanet(1);
         double px = 0, pz = 0;
         kv::GetPlanetSpacePosition(0, px, pz);
-        GameWindow.SpaceMapPointer = {px, pz};
+        kv::SpaceMapPointer = {px, pz};
         InputState.DeltaX = 30;
         Press(kBack, kButtonY);
         Frame();
         EXPECT_EQ(InputState.LeftDown, 1);
-        EXPECT_EQ(GameWindow.BackButtonArmed, 0);
-        EXPECT_EQ(GameWindow.SpaceMapSelection.Planet, k.selected ? 1 : -1);
-        EXPECT_EQ(GameWindow.SpaceMapSelectionActive, k.selected);
-        EXPECT_EQ(GameWindow.SpaceMapPointer.X, px) << "the pointer stays too";
+        EXPECT_EQ(kv::BackButtonArmed, 0);
+        EXPECT_EQ(kv::SpaceMapSelection.Planet, k.selected ? 1 : -1);
+        EXPECT_EQ(kv::SpaceMapSelectionActive, k.selected);
+        EXPECT_EQ(kv::SpaceMapPointer.X, px) << "the pointer stays too";
         EXPECT_EQ(SpaceMapCamera.WantedEyeY, 2400);
     }
 }
 
 TEST_F(SpaceMapFrame, TheOptionsKeyClosesItsWindowAndCapturesAgain) {
     OpenOptionsWindow();
-    kv::KeyTable.Keys[GameWindow.KeyOptions].Down = 1;
+    kv::KeyTable.Keys[kv::KeyOptions].Down = 1;
     // An armed fly button's release in the same frame waits: the frame ends with the close.
     SelectPlanet(1);
-    GameWindow.EnterButtonArmed = 1;
-    GameWindow.SpaceMapSelectionActive = 0;
+    kv::EnterButtonArmed = 1;
+    kv::SpaceMapSelectionActive = 0;
     Frame();
-    EXPECT_EQ(kv::KeyTable.Keys[GameWindow.KeyOptions].Down, 0);
+    EXPECT_EQ(kv::KeyTable.Keys[kv::KeyOptions].Down, 0);
     EXPECT_FALSE(kv::IsWindowOpen("OPTIONSWINDOW"));
     EXPECT_TRUE(Logged("Relative(1)"));
-    EXPECT_EQ(GameWindow.EnterButtonArmed, 1);
+    EXPECT_EQ(kv::EnterButtonArmed, 1);
     EXPECT_FALSE(Entered(1));
     // With no window open it asks for the options and frees the mouse.
     game.log.clear();
-    kv::KeyTable.Keys[GameWindow.KeyOptions].Down = 1;
+    kv::KeyTable.Keys[kv::KeyOptions].Down = 1;
     Frame();
     EXPECT_TRUE(Logged("Relative(0)"));
     EXPECT_FALSE(Entered(1));

@@ -8,20 +8,20 @@
 #include <filesystem>
 #include <string>
 
+#include "gui/input_state.h"
 #include "gui/picture_collection.h"
 #include "platform/app.h"
 #include "render/camera.h"
 #include "render/planet_entry.h"
 #include "render/space_map.h"
-#include "screens/game_setup.h"
 #include "shell/game_window.h"
-#include "shell/input_state.h"
 #include "shell/new_game.h"
 #include "shell/program.h"
 #include "simulation/contamination.h"
 #include "support/app_harness.h"
 #include "support/paths.h"
 #include "world/game_records.h"
+#include "world/game_setup.h"
 #include "world/planet.h"
 #include "world/ship_records.h"
 
@@ -60,7 +60,7 @@ class SpaceMapPlay : public ::testing::Test {
     }
     // Mouse-look moves the pointer 5 map units a pixel, z against the mouse's y.
     void PointAt(double x, double z) {
-        const kv::TSpaceMapPointer p = GameWindow.SpaceMapPointer;
+        const kv::TSpaceMapPointer p = kv::SpaceMapPointer;
         app->MouseMove(500, 400, 0, 0); // the first move after a capture only places the mouse
         app->MouseMove(500, 400, int((x - p.X) / 5), int((p.Z - z) / 5));
         app->RunTicks(1);
@@ -95,42 +95,42 @@ TEST_F(SpaceMapPlay, SelectAPlanetFlyThereAndSelectAnAlienInFlight) {
     });
     ASSERT_GE(alien, 0);
     app->RunTicks(30);
-    EXPECT_EQ(GameWindow.GameState, 3);
+    EXPECT_EQ(kv::GameState, 3);
     Shot("space_map_browsing");
 
     double px = 0, pz = 0;
     kv::GetPlanetSpacePosition(0, px, pz);
     PointAt(px, pz);
     PressAndRelease(500, 400);
-    ASSERT_EQ(GameWindow.SpaceMapSelection.Planet, 0);
-    EXPECT_EQ(GameWindow.SpaceMapSelectionActive, 1);
+    ASSERT_EQ(kv::SpaceMapSelection.Planet, 0);
+    EXPECT_EQ(kv::SpaceMapSelectionActive, 1);
     app->RunTicks(30);
     Shot("space_map_planet_selected");
 
     // What the planet's statistics count: the player's crafts standing on it.
-    app->RunUntil([] { return GameWindow.SecondsCounter != 0; });
+    app->RunUntil([] { return kv::SecondsCounter != 0; });
     kv::PanelPlanetStats.Crafts = 0;
     for (const kv::TShip& s : kv::Ships)
         kv::PanelPlanetStats.Crafts += s.IsCraft != 0 && s.Planet == 0 && s.Destroyed == 0;
     ASSERT_GE(kv::PanelPlanetStats.Crafts, 1);
     app->MouseMove(W() - 175, H() - 75);
     PressAndRelease(W() - 175, H() - 75);
-    EXPECT_EQ(GameWindow.GameState, 2);
+    EXPECT_EQ(kv::GameState, 2);
     EXPECT_EQ(kv::CurrentPlanet, 0);
 
     // Back on the map, the back button leaves the planet, and the alien in flight is picked.
     app->OnLoopThread([] { kv::LeaveToSpaceMap(); });
     app->RunTicks(2);
-    ASSERT_EQ(GameWindow.GameState, 3);
+    ASSERT_EQ(kv::GameState, 3);
     app->MouseMove(W() - 75, H() - 75);
     PressAndRelease(W() - 75, H() - 75);
-    EXPECT_EQ(GameWindow.SpaceMapSelectionActive, 0);
+    EXPECT_EQ(kv::SpaceMapSelectionActive, 0);
     app->RunTicks(30);
     const kv::TShip& s = kv::ShipAt(alien);
     PointAt(s.SpaceX, s.SpaceY);
     PressAndRelease(500, 400);
-    EXPECT_EQ(GameWindow.SpaceMapSelection.Ship, alien);
-    EXPECT_EQ(GameWindow.SpaceMapSelection.Planet, -1);
+    EXPECT_EQ(kv::SpaceMapSelection.Ship, alien);
+    EXPECT_EQ(kv::SpaceMapSelection.Planet, -1);
     app->RunTicks(30);
     Shot("space_map_alien_selected");
 }
