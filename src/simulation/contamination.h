@@ -36,9 +36,5 @@ void ComputePlanetStats(int32_t planet, TPlanetStats& stats);
 void UpdatePanelPlanetStats(int32_t planet);
 // Random starting contamination of a planet at a level of the new-game set-up (0 to 2).
 void SeedContamination(int32_t planet, int32_t level);
-// The statistics an info panel and the planet view's context buttons show.
-extern TPlanetStats PanelPlanetStats;
-// ComputePlanetStats into PanelPlanetStats.
-void UpdatePanelPlanetStats(int32_t planet);
 
 } // namespace kv
