@@ -316,6 +316,13 @@ TEST_F(SpaceMapFrame, CornerButtonPressesAndReleases) {
         kv::Ships.clear();
         AlienInSpace(2000, 500, 1);
         AlienInSpace(2100, 600, 1).Destroyed = 1;
+        // A craft of the player's on planet 1 to fly.
+        kv::TShip craft{};
+        craft.IsCraft = 1;
+        craft.Planet = 1;
+        craft.X = craft.Z = 500;
+        craft.Y = 20;
+        kv::Ships.push_back(craft);
         kv::DefenceMissiles[0][0] = kv::TDefenceMissile{1, {}, -1, 0, 0, 0, 0, 0, 0, 800, 900};
         kv::DefenceMissiles[0][0].Target = 0;
         kv::AliensCaptured = 1;
