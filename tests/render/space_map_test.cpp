@@ -106,8 +106,13 @@ class SpaceMapScene : public ::testing::Test {
     }
     std::vector<int> Pictures() const {
         std::vector<int> out;
+        // The corner buttons' pictures; the panels' text left out.
+        auto button = [](int i) {
+            return (i >= 107 && i <= 120 && i != 110 && i != 111) || i == 127 || i == 128 ||
+                   (i >= 173 && i <= 175) || (i >= 195 && i <= 197);
+        };
         for (const kv::TPictureDraw& d : pictures)
-            if (d.Image >= 100) out.push_back(d.Image);
+            if (button(d.Image)) out.push_back(d.Image);
         return out;
     }
     static void ExpectPlacedAt(const plat::Mat4& m, double x, double y, double z) {
@@ -404,6 +409,8 @@ TEST_F(SpaceMapScene, CornerButtonsBySelection) {
     kv::DrawSpaceMap();
     EXPECT_EQ(Pictures(), (std::vector<int>{108, 112, 117}));
     kv::CreateGUIObject(0, "OPTIONSWINDOW", 0, 0, "OPTIONS", "", "", "", false, 100, 100);
+    kv::PanelPlanetStats.Planet = 1;
+    kv::PanelPlanetStats.Crafts = 1; // the panel drawn above counted the planet's own
     pictures.clear();
     kv::DrawSpaceMap();
     std::vector<int> shown = Pictures();
