@@ -1,15 +1,9 @@
-// One GUI frame of a busy window (about 60 objects, 1,500 characters) through the OpenGL back
-// buffer, and the same frame on the CPU blitter.
+// One GUI frame of a busy window (61 objects, about 1,500 characters): onto the display's back
+// buffer and sent to the window, and the same frame on the CPU blitter and into a counting target.
 #include <benchmark/benchmark.h>
 
-#include <string>
-
-#include "files/settings.h"
-#include "gui/fonts.h"
+#include "busy_window.h"
 #include "gui/gui_frame.h"
-#include "gui/gui_objects.h"
-#include "gui/input_state.h"
-#include "gui/picture_collection.h"
 #include "gui/pictures.h"
 #include "platform/display.h"
 #include "platform/draw2d.h"
@@ -18,109 +12,16 @@ using namespace kv;
 
 namespace {
 
-TPicture Flat(int32_t w, int32_t h, int32_t pw, int32_t ph, uint32_t colour) {
-    TPicture p;
-    p.Width = w;
-    p.Height = h;
-    p.PatternWidth = pw;
-    p.PatternHeight = ph;
-    p.Transparent = 1;
-    p.TransparentColor = 0xFF00FF;
-    p.Pixels.assign(std::size_t(w) * h, colour);
-    return p;
-}
-
-// Pictures of the sizes the widgets use, and fonts of 8 x 12 cells with a box glyph.
-void BuildArt() {
-    SystemGFX.Items.assign(220, Flat(4, 4, 4, 4, 0x808080));
-    auto& g = SystemGFX.Items;
-    for (int32_t font = 0; font < 10; ++font) {
-        TPicture& f = g[GetFontImageIndex(font)];
-        f = Flat(128, 192, 8, 12, 0xFF00FF);
-        for (int32_t y = 0; y < 192; ++y)
-            for (int32_t x = 0; x < 128; ++x)
-                if (x % 8 >= 1 && x % 8 <= 5 && y % 12 >= 2 && y % 12 <= 10 && (x + y) % 3)
-                    f.Pixel(x, y) = 0xFFFFFF;
-        FontTable[font] = TFontRecord{};
-        FontTable[font].CellWidth = 8;
-        FontTable[font].CellHeight = 12;
-        for (auto& a : FontTable[font].Advance)
-            a = TFontAdvance{7, 12};
-    }
-    g[6] = Flat(128, 144, 32, 24, 0x3C5A80);
-    g[7] = g[10] = Flat(2, 24, 1, 24, 0x3C5A80);
-    g[8] = g[9] = Flat(64, 1, 32, 1, 0x101C30);
-    g[11] = Flat(8, 8, 8, 8, 0x142440);
-    g[12] = Flat(96, 84, 32, 21, 0xB4C4DC);
-    for (int32_t s = 13; s <= 16; ++s)
-        g[s] = Flat(2, 21, 1, 21, 0xB4C4DC);
-    g[19] = Flat(8, 6, 8, 6, 0x101C30);
-    g[20] = Flat(8, 8, 8, 8, 0xDCE4F0);
-    g[21] = g[24] = Flat(16, 1, 16, 1, 0x3C5A80);
-    g[22] = g[23] = Flat(1, 16, 1, 16, 0x3C5A80);
-    g[25] = Flat(16, 14, 16, 14, 0x3E6A98);
-    g[26] = Flat(2, 13, 2, 13, 0x101010);
-    g[27] = Flat(104, 13, 13, 13, 0xE8EEF6);
-    g[28] = Flat(60, 60, 15, 15, 0x6E8CB4);
-    g[29] = Flat(15, 16, 15, 16, 0x26364E);
-    g[30] = Flat(16, 15, 16, 15, 0x26364E);
-    g[31] = Flat(45, 6, 15, 2, 0x6E8CB4);
-    g[33] = Flat(6, 45, 2, 15, 0x6E8CB4);
-    g[101] = Flat(3, 17, 1, 17, 0x38B0E0);
-}
-
-void BuildWindow() {
-    ClearGUI();
-    CreateGUIObject(KindWindow, "BUSY", 40, 30, "A BUSY WINDOW", "CLOSE", "", "", true, 940, 700);
-    int32_t chars = 0;
-    for (int32_t i = 0; i < 20; ++i) {
-        const std::string caption = "BUTTON " + std::to_string(i);
-        chars += static_cast<int32_t>(caption.size());
-        CreateGUIObject(KindButton, "B" + std::to_string(i), 20 + (i % 5) * 180, 40 + (i / 5) * 30, caption,
-                        "", "BUSY", "", false, 160, 21);
-    }
-    for (int32_t i = 0; i < 10; ++i)
-        CreateGUIObject(KindCheckBox, "C" + std::to_string(i), 20 + (i % 2) * 200, 170 + (i / 2) * 20,
-                        "CHECK BOX " + std::to_string(i), "", "BUSY", "", false, 0, 0);
-    for (int32_t i = 0; i < 5; ++i)
-        CreateGUIObject(KindRadioButton, "R" + std::to_string(i), 450, 170 + i * 20,
-                        "RADIO " + std::to_string(i), "", "BUSY", "G", false, 0, 0);
-    for (int32_t i = 0; i < 2; ++i) {
-        const std::string name = "COMBO" + std::to_string(i);
-        CreateGUIObject(KindComboBox, name, 620, 170 + i * 30, "", "", "BUSY", "", false, 200, 21);
-        SetGUIItems(name, {"LOW", "MEDIUM", "HIGH"});
-    }
-    CreateGUIObject(KindVerticalScrollBar, "ROWS", 900, 40, "", "", "BUSY", "", false, 16, 600);
-    SetGUIMax("ROWS", 99);
-    SetGUIPageSize("ROWS", 10);
-    CreateGUIObject(KindProgressBar, "P", 620, 240, "", "", "BUSY", "", false, 200, 21);
-    SetGUIMax("P", 100);
-    SetGUIPosition("P", 40);
-    SetGUIShowText("P", true);
-    CreateGUIObject(KindEditBox, "E", 620, 270, "", "", "BUSY", "", false, 200, 21);
-    SetGUICaption("E", "SOME TEXT");
-    const std::string line = "This label line holds just about sixty-six characters of text.";
-    for (int32_t i = 0; i < 20; ++i) {
-        CreateGUIObject(KindLabel, "", 20, 290 + i * 18, line, "", "BUSY", "", false, 0, 0);
-        chars += static_cast<int32_t>(line.size());
-    }
-}
-
-void Setup() {
-    SetDefaultSettings(Settings);
-    InitInputState();
-    BuildArt();
-    BuildWindow();
-    InputState.MouseX = 300;
-    InputState.MouseY = 80;
-}
-
-void BM_GuiFrameBackBuffer(benchmark::State& state) {
+void OpenDisplay() {
     plat::Display& display = plat::Display::Get();
     display.EnsureContext();
     display.SetMode(1024, 768, 32);
     display.Initialize();
-    Setup();
+}
+
+void BM_GuiFrameBackBuffer(benchmark::State& state) {
+    OpenDisplay();
+    kvbench::SetUpBusyWindow();
     SetDrawTarget(nullptr);
     const uint64_t callsBefore = plat::BackBuffer2DDrawCalls();
     for (auto _ : state) {
@@ -130,12 +31,34 @@ void BM_GuiFrameBackBuffer(benchmark::State& state) {
     state.counters["objects"] = double(GUIObjects.size());
     state.counters["draw_calls"] = benchmark::Counter(double(plat::BackBuffer2DDrawCalls() - callsBefore),
                                                       benchmark::Counter::kAvgIterations);
+    plat::Display::Get().Finalize();
+}
+BENCHMARK(BM_GuiFrameBackBuffer)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The whole frame as the game draws it: fill, the window, and the flip, which sends every frame
+// (as if something on it moved).
+void BM_GuiFrameWithFlip(benchmark::State& state) {
+    OpenDisplay();
+    kvbench::SetUpBusyWindow();
+    SetDrawTarget(nullptr);
+    plat::Display& display = plat::Display::Get();
+    const unsigned long sentBefore = display.PresentCount();
+    for (auto _ : state) {
+        display.FillBackBuffer(0);
+        ProcessGUI();
+        display.PresentNextFlip();
+        display.Flip();
+    }
+    benchmark::DoNotOptimize(ReadPixelBGR(0, 0)); // the last frame is done
+    state.counters["objects"] = double(GUIObjects.size());
+    state.counters["sent"] =
+        benchmark::Counter(double(display.PresentCount() - sentBefore), benchmark::Counter::kAvgIterations);
     display.Finalize();
 }
-BENCHMARK(BM_GuiFrameBackBuffer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GuiFrameWithFlip)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_GuiFrameCpu(benchmark::State& state) {
-    Setup();
+    kvbench::SetUpBusyWindow();
     std::vector<uint32_t> pixels(1024 * 768);
     plat::CpuDraw2D target(pixels.data(), 1024, 768);
     SetDrawTarget(&target);
@@ -145,7 +68,7 @@ void BM_GuiFrameCpu(benchmark::State& state) {
     }
     SetDrawTarget(nullptr);
 }
-BENCHMARK(BM_GuiFrameCpu)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GuiFrameCpu)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The toolkit's own share: the same frame into a target that only counts the draws.
 class CountingTarget : public plat::Draw2D {
@@ -168,7 +91,7 @@ class CountingTarget : public plat::Draw2D {
 };
 
 void BM_GuiFrameToolkitOnly(benchmark::State& state) {
-    Setup();
+    kvbench::SetUpBusyWindow();
     CountingTarget target;
     SetDrawTarget(&target);
     for (auto _ : state)
@@ -176,6 +99,6 @@ void BM_GuiFrameToolkitOnly(benchmark::State& state) {
     state.counters["draws"] = benchmark::Counter(double(target.draws), benchmark::Counter::kAvgIterations);
     SetDrawTarget(nullptr);
 }
-BENCHMARK(BM_GuiFrameToolkitOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GuiFrameToolkitOnly)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

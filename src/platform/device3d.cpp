@@ -244,7 +244,7 @@ std::unique_ptr<Device3D> glDevice;
 
 Device3D& Device() {
     if (current) return *current;
-    if (!glDevice) glDevice = MakeGLDevice3D();
+    if (!glDevice) glDevice = MakeDisplayDevice3D();
     return *glDevice;
 }
 

@@ -3,13 +3,15 @@
 #include <memory>
 #include <vector>
 
+#include "platform/display.h"
+
 namespace plat {
 
 // The fixed-function 3D device the game drives, in the form the game was written against:
 // left-handed coordinates, row vectors (v' = v * M), one directional light, one material,
 // texture stage 0 modulating the lit colour, linear vertex fog, z-buffer and blending.
 // The device keeps a CPU-side mirror of every state and applies it at each draw, since the
-// 2D drawing shares the GL context.
+// 2D drawing shares the GL context. The values of the states are shared by both back ends.
 
 struct Mat4 {
     float m[4][4]; // m[row][col]
@@ -77,9 +79,13 @@ enum : uint32_t {
     kCullNone = 1,
     kCullCW = 2,
     kCullCCW = 3,
+    kCmpNever = 1,
     kCmpLess = 2,
     kCmpEqual = 3,
     kCmpLessEqual = 4,
+    kCmpGreater = 5,
+    kCmpNotEqual = 6,
+    kCmpGreaterEqual = 7,
     kCmpAlways = 8,
     kFogNone = 0,
     kFogLinear = 3,
@@ -188,7 +194,8 @@ class Device3D {
 
     // Within a batch, draws that share state may be held back and drawn together; outside one
     // every draw reaches the target at once. Batches nest; the outermost end draws what is held.
-    // A batch must end before anything else (the 2D drawing, a read-back) touches the back buffer.
+    // Whatever else touches the back buffer (2D drawing, fills, read-back, the flip) draws what is
+    // held first.
     void BeginBatch() { ++batchDepth_; }
     void EndBatch();
     virtual void Flush() {}
@@ -204,14 +211,16 @@ class Device3D {
     int batchDepth_ = 0;
 };
 
-// The device 3D drawing goes to. Until one is set, the OpenGL device on the display's back
-// buffer is made on first use (the display's context must exist then).
+// The device 3D drawing goes to. Until one is set, the display's device (below) is made on first
+// use (the display's context must exist then).
 Device3D& Device();
-// Sets the device (tests hand in a recorder); nullptr returns to the OpenGL device.
+// Sets the device (tests hand in a recorder); nullptr returns to the display's device.
 void SetDevice(Device3D* device);
-// Draws whatever the current device holds back. Harmless when there is no device.
+// Draws whatever the current device holds back. Harmless when there is no device. The display
+// calls it before anything else fills, reads or sends the back buffer, and the back buffer's 2D
+// drawing before each draw.
 void FlushPending3D();
-// Releases the OpenGL device and its GL objects (before the context goes).
+// Releases the display's device and its GL objects (before the context goes).
 void ShutdownDevice3D();
 
 // RAII batch on the current device.
@@ -223,12 +232,9 @@ class Batch3D {
     Batch3D& operator=(const Batch3D&) = delete;
 };
 
-// The OpenGL 3.3 core device drawing into the display's back buffer.
-std::unique_ptr<Device3D> MakeGLDevice3D();
-
-// What rasterises the OpenGL device's triangles: by default its own rasteriser where OpenGL is a
-// software renderer, OpenGL elsewhere. Read when the device is made.
-enum class Rasteriser { Auto, OpenGL, Own };
-void SetRasteriser(Rasteriser r);
+// The device drawing into the display's back buffer: one front end (state mirror, lighting,
+// batching) and the back end that draws where the display holds its frame, OpenGL's shader
+// program or the own rasteriser (display.h, Rasteriser).
+std::unique_ptr<Device3D> MakeDisplayDevice3D();
 
 } // namespace plat

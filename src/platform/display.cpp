@@ -3,14 +3,49 @@
 #include <SDL2/SDL.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
 #include "platform/app.h"
+#include "platform/device3d.h"
+#include "platform/draw2d.h"
 #include "platform/geometry.h"
 #include "platform/gl.h"
+#include "platform/soft_raster.h"
 
 namespace plat {
+
+namespace {
+
+Rasteriser wanted = Rasteriser::Auto;
+
+// A software renderer pays for every pixel it clears, copies or draws on the calling thread (and
+// bins every triangle there): the frame is better composed in memory and sent once.
+bool MemoryFrameWanted() {
+    if (wanted != Rasteriser::Auto) return wanted == Rasteriser::Own;
+    if (const char* e = std::getenv("KORVANTH_FRAME")) {
+        if (std::strcmp(e, "memory") == 0) return true;
+        if (std::strcmp(e, "opengl") == 0) return false;
+    }
+    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return r && (std::strstr(r, "llvmpipe") || std::strstr(r, "softpipe"));
+}
+
+// What draws or reads the back buffer finds every draw before it there.
+void DrawPending() {
+    FlushPending3D();
+    SendPendingBackBuffer2D();
+}
+
+} // namespace
+
+void SetRasteriser(Rasteriser r) {
+    wanted = r;
+}
+
+Display::Display() = default;
+Display::~Display() = default;
 
 Display& Display::Get() {
     static Display display;
@@ -77,30 +112,38 @@ void Display::Initialize() {
     std::snprintf(text, sizeof text, "Display mode cannot be changed (%dx%d %dbit)", width_, height_, bpp_);
     if (width_ <= 0 || height_ <= 0 || width_ > 8192 || height_ > 8192 || (bpp_ != 16 && bpp_ != 32))
         throw DisplayError(text);
+    memory_ = MemoryFrameWanted();
     glGenFramebuffers(1, &fbo_);
     glGenTextures(1, &colourTex_);
-    glGenRenderbuffers(1, &depthRb_);
-    // A texture, so that a picture drawn in memory can be written in.
     glBindTexture(GL_TEXTURE_2D, colourTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, bpp_ == 16 ? GL_RGB565 : GL_RGBA8, width_, height_, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
+    // Made from pixels laid out as the frame in memory holds them, so that the driver may keep
+    // that layout and each flip's upload is a plain copy.
+    glTexImage2D(GL_TEXTURE_2D, 0, bpp_ == 16 ? GL_RGB565 : GL_RGBA8, width_, height_, 0, GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTex_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+    if (!memory_) {
+        glGenRenderbuffers(1, &depthRb_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+    }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         Finalize();
         throw DisplayError(text);
     }
+    if (memory_) {
+        if (!frame_) frame_ = std::make_unique<SoftRaster>();
+        frame_->SetSize(width_, height_);
+        frame_->Clear(0, true, 1.0f, true);
+    }
     glViewport(0, 0, width_, height_);
     presentNext_ = true;
     initialized_ = true;
-    if (shadow_) shadow_->OnNewBackBuffer();
     if (onInitialize) onInitialize();
     if (onInitializeSurface) onInitializeSurface();
 }
@@ -112,27 +155,31 @@ void Display::Finalize() {
     if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
     fbo_ = colourTex_ = depthRb_ = 0;
     initialized_ = false;
+    presented_.clear();
 }
 
 bool Display::CanDraw() const {
     return initialized_ && !minimised_ && fbo_ != 0;
 }
 
-void Display::BindBackBuffer() {
-    if (shadow_) shadow_->BeforeGLDraws();
-    BindTarget();
+SoftRaster& Display::Frame() {
+    if (!frame_) frame_ = std::make_unique<SoftRaster>();
+    return *frame_;
 }
 
-void Display::BindTarget() {
+void Display::BindBackBuffer() {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, width_, height_);
 }
 
 void Display::Clear(int r, int g, int b, float depth) {
-    if (shadow_ && shadow_->OnClear((uint32_t(r & 255) << 16) | (uint32_t(g & 255) << 8) | uint32_t(b & 255),
-                                    true, depth))
+    DrawPending();
+    const uint32_t rgb = (uint32_t(r & 255) << 16) | (uint32_t(g & 255) << 8) | uint32_t(b & 255);
+    if (memory_) {
+        Frame().Clear(rgb, true, depth, true);
         return;
-    BindTarget();
+    }
+    BindBackBuffer();
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
@@ -142,51 +189,70 @@ void Display::Clear(int r, int g, int b, float depth) {
 }
 
 void Display::FillBackBuffer(uint32_t rgb) {
-    if (shadow_ && shadow_->OnClear(rgb & 0xFFFFFF, false, 0)) return;
-    BindTarget();
+    DrawPending();
+    if (memory_) {
+        Frame().Clear(rgb & 0xFFFFFF, true, 0, false);
+        return;
+    }
+    BindBackBuffer();
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-// A back buffer identical to the picture the window already shows is not sent again: the copy to
-// the window and its presentation cost a software renderer far more than reading the back buffer
-// and comparing it (an idle menu sends nothing). Anything that may have spoilt the window's
-// picture, and every frame with 3D in it, is sent without comparing.
+// A frame in memory identical to the picture the window already shows is not sent again: the
+// upload and the draw to the window cost a software renderer far more than comparing in memory
+// (an idle menu sends nothing). Anything that may have spoilt the window's picture, and every
+// frame with 3D in it, is sent without comparing. A frame in OpenGL is always sent: reading it
+// back to compare would stall the GPU for longer than sending it takes.
 bool Display::SameAsPresented(int drawableW, int drawableH) {
+    if (!memory_) return false;
     if (moving_) {
         presented_.clear();
         return false;
     }
-    const bool is16 = bpp_ == 16;
-    const std::size_t bytes = static_cast<std::size_t>(width_) * height_ * (is16 ? 2 : 4);
-    scratch_.resize(bytes);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, is16 ? GL_RGB : GL_RGBA,
-                 is16 ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_BYTE, scratch_.data());
-    if (!presentNext_ && drawableW == presentedW_ && drawableH == presentedH_ && scratch_ == presented_)
+    const std::size_t n = static_cast<std::size_t>(width_) * height_;
+    const uint32_t* px = Frame().Colour();
+    if (!presentNext_ && drawableW == presentedW_ && drawableH == presentedH_ && presented_.size() == n &&
+        std::memcmp(presented_.data(), px, n * sizeof(uint32_t)) == 0)
         return true;
-    presented_.swap(scratch_);
+    presented_.assign(px, px + n);
     return false;
 }
 
 void Display::Flip() {
     if (!CanDraw()) return;
+    DrawPending();
     auto* w = static_cast<SDL_Window*>(window_);
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(w, &dw, &dh);
-    if (shadow_) shadow_->BeforeGLReads();
-    if (SameAsPresented(dw, dh)) {
-        BindTarget();
-        return;
-    }
+    if (SameAsPresented(dw, dh)) return;
     presentNext_ = false;
     moving_ = false;
     ++presentCount_;
     presentedW_ = dw;
     presentedH_ = dh;
+    Present(dw, dh);
+}
+
+void Display::Present(int dw, int dh) {
+    auto* w = static_cast<SDL_Window*>(window_);
+    if (memory_) {
+        // 0x00RRGGBB in memory is B, G, R, x bytes; the rows go up top-down and are turned over by
+        // the draw to the window.
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glBindTexture(GL_TEXTURE_2D, colourTex_);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                        Frame().Colour());
+        glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    }
     Rect v = Letterbox(dw, dh, width_, height_);
     int vx = v.x, vy = v.y, vw = v.w, vh = v.h;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -199,21 +265,42 @@ void Display::Flip() {
         glClear(GL_COLOR_BUFFER_BIT);
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBlitFramebuffer(0, 0, width_, height_, vx, vy, vx + vw, vy + vh, GL_COLOR_BUFFER_BIT,
+    const int y0 = memory_ ? vy + vh : vy, y1 = memory_ ? vy : vy + vh;
+    glBlitFramebuffer(0, 0, width_, height_, vx, y0, vx + vw, y1, GL_COLOR_BUFFER_BIT,
                       (vw == width_ && vh == height_) ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(w);
-    BindTarget();
+    BindBackBuffer();
+}
+
+uint32_t Display::AsStored(uint32_t rgb) const {
+    if (bpp_ != 16) return rgb & 0xFFFFFF;
+    // 5-6-5 bits, widened again as OpenGL reads such a buffer back.
+    auto widen = [](uint32_t v, uint32_t bits) {
+        const uint32_t max = (1u << bits) - 1, q = (v * max + 127) / 255;
+        return (q * 255 + max / 2) / max;
+    };
+    return widen((rgb >> 16) & 255, 5) << 16 | widen((rgb >> 8) & 255, 6) << 8 | widen(rgb & 255, 5);
 }
 
 std::vector<uint32_t> Display::ReadBackBuffer() {
     std::vector<uint32_t> out;
     if (!fbo_) return out;
-    if (shadow_) shadow_->BeforeGLReads();
-    std::vector<uint8_t> rgba(static_cast<std::size_t>(width_) * height_ * 4);
+    DrawPending();
+    const std::size_t n = static_cast<std::size_t>(width_) * height_;
+    if (memory_) {
+        const uint32_t* px = Frame().Colour();
+        out.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = AsStored(px[i]);
+        return out;
+    }
+    std::vector<uint8_t> rgba(n * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    out.resize(static_cast<std::size_t>(width_) * height_);
+    out.resize(n);
     for (int y = 0; y < height_; ++y) {
         const uint8_t* src = rgba.data() + static_cast<std::size_t>(height_ - 1 - y) * width_ * 4;
         uint32_t* dst = out.data() + static_cast<std::size_t>(y) * width_;
@@ -221,25 +308,6 @@ std::vector<uint32_t> Display::ReadBackBuffer() {
             dst[x] = (uint32_t(src[x * 4]) << 16) | (uint32_t(src[x * 4 + 1]) << 8) | src[x * 4 + 2];
     }
     return out;
-}
-
-void Display::ReadColour(uint32_t* rgba) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-}
-
-void Display::WriteColour(const uint32_t* rgba) {
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glBindTexture(GL_TEXTURE_2D, colourTex_);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
 }
 
 void Display::ShowWindow(bool visible) {
@@ -252,6 +320,7 @@ void Display::ShowWindow(bool visible) {
 
 void Display::Shutdown() {
     Finalize();
+    frame_.reset();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     context_ = nullptr;

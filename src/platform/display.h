@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,28 +14,21 @@ class DisplayError : public std::runtime_error {
     explicit DisplayError(const std::string& what) : std::runtime_error(what) {}
 };
 
-// Something that can hold a newer picture of the back buffer than OpenGL does (the 3D device's
-// own rasteriser keeps its copy in memory). The display tells it before OpenGL touches the back
-// buffer, so that it hands its picture over first.
-class BackBufferShadow {
-  public:
-    virtual ~BackBufferShadow() = default;
-    // The back buffer is to be filled with colour 0x00RRGGBB, and its depth with `depth` when
-    // depthToo. True when the shadow takes the fill over (OpenGL's picture is then left as it is,
-    // out of date, until the shadow hands its own over).
-    virtual bool OnClear(uint32_t rgb, bool depthToo, float depth) = 0;
-    // OpenGL is about to read the back buffer.
-    virtual void BeforeGLReads() = 0;
-    // OpenGL is about to draw into the back buffer: what the shadow holds is out of date after.
-    virtual void BeforeGLDraws() = 0;
-    // The back buffer was made anew.
-    virtual void OnNewBackBuffer() = 0;
-};
+class SoftRaster;
+
+// What holds the frame. Where OpenGL is itself a software renderer (Auto's choice there), the
+// back buffer is a picture in memory for the whole frame: fills, the 3D (the device's own
+// rasteriser), every 2D draw (the CPU blitter) and read-back go to it, and the flip sends it to
+// the window with one upload and one draw. Elsewhere the frame stays in OpenGL. Auto also
+// follows KORVANTH_FRAME=memory|opengl in the environment (tests run both). Read at Initialize.
+enum class Rasteriser { Auto, OpenGL, Own };
+void SetRasteriser(Rasteriser r);
 
 // The game's display: one window and one OpenGL 3.3 core context for the whole run, and a back
-// buffer of exactly the game's width x height (an FBO) that every 2D and 3D draw goes into.
-// Flip scales it letterboxed into the window. Finalise releases the back buffer; initialise makes
-// it anew at the current mode. GL objects of other services live as long as the context.
+// buffer of exactly the game's width x height that every 2D and 3D draw goes into: an FBO, or a
+// picture in memory (see Rasteriser). Flip scales it letterboxed into the window. Pending 3D is
+// drawn before anything fills, reads or sends the back buffer. Finalise releases the back buffer; initialise
+// makes it anew at the current mode. GL objects of other services live as long as the context.
 class Display {
   public:
     static Display& Get();
@@ -58,7 +52,12 @@ class Display {
     int Height() const { return height_; }
     int BitsPerPixel() const { return bpp_; }
 
-    // Makes the back buffer the draw target with a viewport of width x height.
+    // The frame is a picture in memory (decided at Initialize).
+    bool FrameInMemory() const { return memory_; }
+    // The frame in memory (colour rows top-down of 0x00RRGGBB, and depth), for its drawers; only
+    // while FrameInMemory().
+    SoftRaster& Frame();
+    // Makes the OpenGL back buffer the draw target with a viewport of width x height.
     void BindBackBuffer();
     // Clears colour and depth of the back buffer (colour channels 0..255).
     void Clear(int r, int g, int b, float depth = 1.0f);
@@ -67,7 +66,7 @@ class Display {
     // Shows the back buffer in the window (left out when the window already shows this picture).
     void Flip();
     // The next Flip sends the back buffer whatever it holds: the window's picture may be spoilt
-    // (exposed, resized).
+    // (exposed, resized). Otherwise a frame in memory equal to the last one sent is not sent again.
     void PresentNextFlip() { presentNext_ = true; }
     // The frame is one that is unlikely to repeat (it has 3D in it): the next Flip sends it without
     // comparing.
@@ -75,12 +74,10 @@ class Display {
     // How many flips have reached the window.
     unsigned long PresentCount() const { return presentCount_; }
 
-    // The back buffer's pixels, top-down rows of 0x00RRGGBB.
+    // The back buffer's pixels, top-down rows of 0x00RRGGBB (as a 16-bit back buffer holds them).
     std::vector<uint32_t> ReadBackBuffer();
-    // The back buffer's colour as OpenGL rows (bottom-up) of RGBA bytes, red first: read and written.
-    void ReadColour(uint32_t* rgba);
-    void WriteColour(const uint32_t* rgba);
-    void SetShadow(BackBufferShadow* shadow) { shadow_ = shadow; }
+    // A 0x00RRGGBB pixel of the frame as the back buffer's depth keeps it.
+    uint32_t AsStored(uint32_t rgb) const;
 
     void ShowWindow(bool visible);
     void SetMinimised(bool minimised) { minimised_ = minimised; }
@@ -93,15 +90,17 @@ class Display {
     void Shutdown();
 
   private:
-    Display() = default;
+    Display();
+    ~Display();
     bool SameAsPresented(int drawableW, int drawableH);
-    // The back buffer as the draw target, without telling the shadow (the display's own fills
-    // and flips, which tell it themselves).
-    void BindTarget();
+    void Present(int drawableW, int drawableH);
     void* window_ = nullptr;
     void* context_ = nullptr;
+    // The FBO and its colour texture: OpenGL's back buffer, or what the frame in memory is sent
+    // through.
     unsigned fbo_ = 0, colourTex_ = 0, depthRb_ = 0;
-    BackBufferShadow* shadow_ = nullptr;
+    bool memory_ = false;
+    std::unique_ptr<SoftRaster> frame_;
     int width_ = 1024, height_ = 768, bpp_ = 32;
     bool fullScreen_ = false;
     bool initialized_ = false;
@@ -109,7 +108,7 @@ class Display {
     unsigned long presentCount_ = 0;
     bool presentNext_ = true, moving_ = false;
     int presentedW_ = 0, presentedH_ = 0;
-    std::vector<uint8_t> presented_, scratch_; // the window's picture as read back, and the next
+    std::vector<uint32_t> presented_; // the frame in memory last sent
 };
 
 } // namespace plat

@@ -106,14 +106,20 @@ class CpuDraw2D : public Draw2D {
     Rect2D clip_;
 };
 
-// The display's back buffer (plat::Display), drawn with OpenGL. Consecutive draws go out together
-// (quads of up to eight pictures per draw call) when Flush is called, so a caller that draws
-// through it directly flushes before any other GL drawing; the GUI's routines flush at the end of
-// each outermost call. Every GL state the drawer relies on is set at each flush. Draws are ignored
-// while the display cannot draw.
+// The display's back buffer (plat::Display): onto the frame in memory with the CPU blitter, or
+// with OpenGL quads, whichever holds the frame; its user does not know which. Pending 3D is drawn
+// before each draw and read. The OpenGL drawer sends consecutive draws together (quads of up to
+// eight pictures per draw call) when Flush is called, or before anything else draws, reads or
+// sends the back buffer; the GUI's routines flush at the end of each outermost call. Draws are
+// ignored while the display cannot draw.
 Draw2D& BackBuffer2D();
 
 // How many GL draw calls the back-buffer drawer has issued (for benchmarks and tests).
 uint64_t BackBuffer2DDrawCalls();
+
+// For the platform: the OpenGL drawer behind BackBuffer2D, and what it holds sent now (the 3D
+// device and the display call it before they draw into, read or send OpenGL's back buffer).
+Draw2D& GLBackBuffer2D();
+void SendPendingBackBuffer2D();
 
 } // namespace plat

@@ -507,8 +507,11 @@ GlDraw2D& Instance() {
 
 } // namespace
 
-Draw2D& BackBuffer2D() {
+Draw2D& GLBackBuffer2D() {
     return Instance();
+}
+void SendPendingBackBuffer2D() {
+    Instance().Flush();
 }
 uint64_t BackBuffer2DDrawCalls() {
     return Instance().DrawCalls();

@@ -12,17 +12,17 @@ namespace plat {
 namespace {
 
 constexpr int kTile = 64;
-constexpr int kSub = 256;              // subpixel steps a pixel, as OpenGL rasterisers snap
-constexpr uint32_t kSpread = 1500;     // triangles worth waking the other threads for
-constexpr int kPlanes = 8;             // z, 1/w, and u, v, r, g, b, fog over w
+constexpr int kSub = 256;          // subpixel steps a pixel, as OpenGL rasterisers snap
+constexpr uint32_t kSpread = 1500; // triangles worth waking the other threads for
+constexpr int kPlanes = 8;         // z, 1/w, and u, v, r, g, b, fog over w
 
 // A triangle set up for drawing: three edge functions over subpixel coordinates (inside where
 // all are >= 0, ties going to the bottom and left edges), its pixel box and its attribute planes.
 struct Tri {
     int64_t a[3], b[3], c[3];
     int minX, minY, maxX, maxY;
-    float refX, refY;           // where the planes are anchored, in pixels
-    float plane[kPlanes][3];    // value at the anchor, change per pixel in x and in y
+    float refX, refY;        // where the planes are anchored, in pixels
+    float plane[kPlanes][3]; // value at the anchor, change per pixel in x and in y
     const SoftTexture* texture;
 };
 
@@ -99,19 +99,19 @@ inline uint32_t Byte(float x) {
 
 inline bool DepthPasses(uint32_t func, float z, float stored) {
     switch (func) {
-    case 1:
+    case kCmpNever:
         return false;
-    case 2:
+    case kCmpLess:
         return z < stored;
-    case 3:
+    case kCmpEqual:
         return z == stored;
-    case 4:
+    case kCmpLessEqual:
         return z <= stored;
-    case 5:
+    case kCmpGreater:
         return z > stored;
-    case 6:
+    case kCmpNotEqual:
         return z != stored;
-    case 7:
+    case kCmpGreaterEqual:
         return z >= stored;
     default:
         return true;
@@ -121,17 +121,17 @@ inline bool DepthPasses(uint32_t func, float z, float stored) {
 // The device's blend factor for one channel; the source alpha is 1 (opaque textures).
 inline float Factor(uint32_t f, float src) {
     switch (f) {
-    case 1:
+    case kBlendZero:
         return 0;
-    case 2:
+    case kBlendOne:
         return 1;
-    case 3:
+    case kBlendSrcColor:
         return src;
-    case 4:
+    case kBlendInvSrcColor:
         return 1 - src;
-    case 5:
+    case kBlendSrcAlpha:
         return 1;
-    case 6:
+    case kBlendInvSrcAlpha:
         return 0;
     default:
         return 1;
@@ -173,7 +173,7 @@ struct SoftRaster::Impl {
     std::vector<uint32_t> colour;
     std::vector<float> depth;
     bool clearColour = false, clearDepth = false;
-    uint32_t clearRgba = 0;
+    uint32_t clearRgb = 0;
     float clearZ = 1;
     std::unique_ptr<Pool> pool;
     // Per chunk of the triangle sequence: its set-up triangles and, per tile, which of them; a
@@ -200,12 +200,19 @@ struct SoftRaster::Impl {
         return Box{x0, y0, std::min(width, x0 + kTile), std::min(height, y0 + kTile)};
     }
 
+    // Where row y of the window (counted upwards) starts in the buffers, which run top-down.
+    size_t RowStart(int y) const { return size_t(height - 1 - y) * size_t(width); }
+
     void ClearTile(int tile) {
         const auto [x0, y0, x1, y1] = TileBox(tile);
         for (int y = y0; y < y1; ++y) {
-            size_t at = size_t(y) * size_t(width);
-            if (clearColour) std::fill(colour.begin() + long(at + size_t(x0)), colour.begin() + long(at + size_t(x1)), clearRgba);
-            if (clearDepth) std::fill(depth.begin() + long(at + size_t(x0)), depth.begin() + long(at + size_t(x1)), clearZ);
+            size_t at = RowStart(y);
+            if (clearColour)
+                std::fill(colour.begin() + long(at + size_t(x0)), colour.begin() + long(at + size_t(x1)),
+                          clearRgb);
+            if (clearDepth)
+                std::fill(depth.begin() + long(at + size_t(x0)), depth.begin() + long(at + size_t(x1)),
+                          clearZ);
         }
     }
 
@@ -240,8 +247,8 @@ struct SoftRaster::Impl {
         if (area == 0) return;
         // Window y runs up: a positive area turns counter-clockwise there, which is clockwise on
         // the device's screen, its front.
-        if (st.cullMode == 3 && area > 0) return;
-        if (st.cullMode == 2 && area < 0) return;
+        if (st.cullMode == kCullCCW && area > 0) return;
+        if (st.cullMode == kCullCW && area < 0) return;
         int o[3] = {0, 1, 2};
         if (area < 0) {
             std::swap(o[1], o[2]);
@@ -252,7 +259,7 @@ struct SoftRaster::Impl {
         int64_t minYs = std::min({Y[0], Y[1], Y[2]}), maxYs = std::max({Y[0], Y[1], Y[2]});
         // Pixel centres (i + 1/2) inside the box, within the target.
         auto firstCentre = [](int64_t s) { return int(-((-(s - kSub / 2)) >> 8)); }; // ceil((s - 128) / 256)
-        auto lastCentre = [](int64_t s) { return int((s - kSub / 2) >> 8); };       // floor
+        auto lastCentre = [](int64_t s) { return int((s - kSub / 2) >> 8); };        // floor
         t.minX = std::max(0, firstCentre(minXs));
         t.maxX = std::min(width - 1, lastCentre(maxXs));
         t.minY = std::max(0, firstCentre(minYs));
@@ -295,8 +302,8 @@ struct SoftRaster::Impl {
                   const SoftTexture* tex, int chunk) {
         const float g = st.guard;
         auto outcode = [g](const SoftVertex& p) {
-            return (p.z < 0 ? 1 : 0) | (p.z > p.w ? 2 : 0) | (p.x > g * p.w ? 4 : 0) | (p.x < -g * p.w ? 8 : 0) |
-                   (p.y > g * p.w ? 16 : 0) | (p.y < -g * p.w ? 32 : 0);
+            return (p.z < 0 ? 1 : 0) | (p.z > p.w ? 2 : 0) | (p.x > g * p.w ? 4 : 0) |
+                   (p.x < -g * p.w ? 8 : 0) | (p.y > g * p.w ? 16 : 0) | (p.y < -g * p.w ? 32 : 0);
         };
         int ca = outcode(a), cb = outcode(b), cc = outcode(c);
         if (ca & cb & cc) return;
@@ -401,7 +408,7 @@ struct SoftRaster::Impl {
             float at[kPlanes];
             for (int k = 0; k < kPlanes; ++k)
                 at[k] = t.plane[k][0] + t.plane[k][1] * fx + t.plane[k][2] * fy;
-            size_t idx = size_t(py) * size_t(width) + size_t(lo);
+            size_t idx = RowStart(py) + size_t(lo);
             for (int px = lo; px <= hi; ++px, ++idx) {
                 Fragment(st, t, at, idx, depthTest, depthWrite);
                 for (int k = 0; k < kPlanes; ++k)
@@ -424,13 +431,13 @@ struct SoftRaster::Impl {
         b = f * b + (1 - f) * st.fogB;
         uint32_t& px = colour[idx];
         if (st.blend) {
-            float dr = float(px & 255) / 255.0f, dg = float((px >> 8) & 255) / 255.0f,
-                  db = float((px >> 16) & 255) / 255.0f;
+            float dr = float((px >> 16) & 255) / 255.0f, dg = float((px >> 8) & 255) / 255.0f,
+                  db = float(px & 255) / 255.0f;
             r = Clamp01(r) * Factor(st.srcBlend, r) + dr * Factor(st.destBlend, r);
             g = Clamp01(g) * Factor(st.srcBlend, g) + dg * Factor(st.destBlend, g);
             b = Clamp01(b) * Factor(st.srcBlend, b) + db * Factor(st.destBlend, b);
         }
-        px = Byte(r) | (Byte(g) << 8) | (Byte(b) << 16) | 0xFF000000u;
+        px = (Byte(r) << 16) | (Byte(g) << 8) | Byte(b);
         if (depthWrite) depth[idx] = z;
     }
 };
@@ -457,7 +464,7 @@ void SoftRaster::SetSize(int width, int height) {
     p.height = height;
     p.tilesX = (width + kTile - 1) / kTile;
     p.tilesY = (height + kTile - 1) / kTile;
-    p.colour.assign(size_t(width) * size_t(height), 0xFF000000u);
+    p.colour.assign(size_t(width) * size_t(height), 0);
     p.depth.assign(size_t(width) * size_t(height), 1.0f);
     p.chunks.clear();
 }
@@ -467,11 +474,11 @@ uint32_t* SoftRaster::Colour() {
     return impl_->colour.data();
 }
 
-void SoftRaster::Clear(uint32_t rgba, bool colour, float depth, bool depthToo) {
+void SoftRaster::Clear(uint32_t rgb, bool colour, float depth, bool depthToo) {
     Impl& p = *impl_;
     if (colour) {
         p.clearColour = true;
-        p.clearRgba = rgba;
+        p.clearRgb = rgb & 0xFFFFFFu;
     }
     if (depthToo) {
         p.clearDepth = true;
@@ -479,7 +486,8 @@ void SoftRaster::Clear(uint32_t rgba, bool colour, float depth, bool depthToo) {
     }
 }
 
-void SoftRaster::Draw(const SoftState& state, const SoftVertex* vertices, const SoftPart* parts, int partCount) {
+void SoftRaster::Draw(const SoftState& state, const SoftVertex* vertices, const SoftPart* parts,
+                      int partCount) {
     Impl& p = *impl_;
     if (p.width <= 0 || p.height <= 0) return;
     uint64_t total = 0;
@@ -500,7 +508,8 @@ void SoftRaster::Draw(const SoftState& state, const SoftVertex* vertices, const 
     // Chunk c sets up the triangles [c, c + 1) x total / chunks of the sequence, in order.
     auto setUp = [&](int c) {
         if (c >= chunks) return;
-        uint64_t from = total * uint64_t(c) / uint64_t(chunks), to = total * uint64_t(c + 1) / uint64_t(chunks);
+        uint64_t from = total * uint64_t(c) / uint64_t(chunks),
+                 to = total * uint64_t(c + 1) / uint64_t(chunks);
         int part = int(std::upper_bound(firstTri.begin(), firstTri.end(), from) - firstTri.begin()) - 1;
         for (uint64_t k = from; k < to; ++k) {
             while (k >= firstTri[size_t(part) + 1])

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/device3d.h"
+
 namespace plat {
 
 // The 3D device's own rasteriser, for machines whose OpenGL is itself a software renderer: that
@@ -12,8 +14,9 @@ namespace plat {
 // It reproduces the fixed pipeline the OpenGL device draws: perspective-correct colour, fog and
 // texture coordinates, bilinear wrapped texture, modulate, linear fog, depth test and blending.
 //
-// The target is a colour buffer (RGBA bytes, red first) and a depth buffer of the display's size,
-// rows bottom-up as OpenGL keeps them.
+// The target is a colour buffer of 0x00RRGGBB pixels (the display's frame in memory, which the 2D
+// drawing shares) and a depth buffer, rows top-down; triangles are set up in window coordinates,
+// y upwards, as OpenGL's.
 
 // A vertex in clip space (0 <= z <= w in front of the eye), with its lit colour and fog factor.
 struct SoftVertex {
@@ -29,10 +32,10 @@ struct SoftTexture {
 
 struct SoftState {
     bool zEnable = true, zWrite = true;
-    uint32_t zFunc = 4;            // the device's compare values
+    uint32_t zFunc = kCmpLessEqual;
     bool blend = false;
-    uint32_t srcBlend = 2, destBlend = 1; // the device's blend values
-    uint32_t cullMode = 1;         // the device's values: 1 none, 2 clockwise, 3 counter-clockwise
+    uint32_t srcBlend = kBlendOne, destBlend = kBlendZero;
+    uint32_t cullMode = kCullNone;
     float fogR = 0, fogG = 0, fogB = 0;
     float guard = 4; // clip-space x and y reach guard x w: beyond it triangles are clipped
 };
@@ -57,8 +60,8 @@ class SoftRaster {
     int Height() const;
     // The colour buffer; any clear still pending is carried out first.
     uint32_t* Colour();
-    // Fills colour and depth, at the next draw or access (tile by tile).
-    void Clear(uint32_t rgba, bool colour, float depth, bool depthToo);
+    // Fills colour (0x00RRGGBB) and depth, at the next draw or access (tile by tile).
+    void Clear(uint32_t rgb, bool colour, float depth, bool depthToo);
 
     // Draws the parts in order.
     void Draw(const SoftState& state, const SoftVertex* vertices, const SoftPart* parts, int partCount);

@@ -458,7 +458,13 @@ TEST(BackBuffer, ReadsBackAndSavesAsPngInBothBitDepths) {
     }
 }
 
+// The saving belongs to the frame in memory (a frame in OpenGL is always sent), so the frame is
+// held there whatever the machine's renderer.
 TEST(BackBuffer, FlipSendsAPictureOnlyWhenTheWindowDoesNotShowItAlready) {
+    struct InMemory {
+        InMemory() { plat::SetRasteriser(plat::Rasteriser::Own); }
+        ~InMemory() { plat::SetRasteriser(plat::Rasteriser::Auto); }
+    } inMemory;
     AppHarness app;
     Recorder rec;
     app.Start(rec.Handlers());

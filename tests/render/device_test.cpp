@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+
+#include "platform/draw2d.h"
 
 #include "render/model_drawing.h"
 #include "render/terrain.h"
@@ -252,6 +255,68 @@ TEST_P(DeviceProbe, BatchedDrawsMatchSingleDrawsAndRepaintedTexturesShow) {
     ExpectNear(Read(W / 2 - 20, H / 2), {Scale(old.r, 0.6), Scale(old.g, 0.6), Scale(old.b, 0.6)},
                "before repaint");
     ExpectNear(Read(W / 2 + 20, H / 2), {153, 0, 0}, "after repaint");
+}
+
+// Whatever the device holds back is drawn before 2D drawing, a read-back or a fill touches the
+// back buffer, and the 2D drawer's held quads go before the 3D drawn after them: the picture shows
+// the draws in the order they were made.
+TEST_P(DeviceProbe, TwoDAndThreeDLandInTheOrderTheyWereDrawn) {
+    constexpr uint32_t k2D = 0x20C040;
+    const plat::Rect2D centre{W / 2 - 5, H / 2 - 5, W / 2 + 5, H / 2 + 5};
+    const Rgb texel = Texel(kvtest::TestPictureColour(38));
+    const Rgb lit{Scale(texel.r, 0.6), Scale(texel.g, 0.6), Scale(texel.b, 0.6)};
+    const Rgb flat{int(k2D >> 16), int((k2D >> 8) & 255), int(k2D & 255)};
+    auto quad = [] {
+        kv::SelectMaterialAndTexture(-1, 0, 0, 0, 0, 0);
+        Quad(-50, -50, 50, 50, 100);
+    };
+    auto fill2D = [&] { plat::BackBuffer2D().FillRect(centre, k2D); };
+    struct Case {
+        const char* what;
+        std::function<void()> draw;
+        Rgb centreWant;
+    };
+    const Case cases[] = {
+        {"3D held in a batch, then 2D on it",
+         [&] {
+             plat::Batch3D batch;
+             quad();
+             fill2D();
+         },
+         flat},
+        {"2D held by its drawer, then 3D over it",
+         [&] {
+             fill2D();
+             plat::Batch3D batch;
+             quad();
+         },
+         lit},
+        {"3D read back while its batch is still open",
+         [&] {
+             plat::Batch3D batch;
+             quad();
+             const auto px = plat::Display::Get().ReadBackBuffer();
+             ExpectNear(GLScope::Pixel(px, W, W / 2, H / 2), lit, "read inside the batch");
+         },
+         lit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::Display::Get().Clear(0, 0, 0);
+        c.draw();
+        const auto px = plat::Display::Get().ReadBackBuffer();
+        ExpectNear(GLScope::Pixel(px, W, W / 2, H / 2), c.centreWant, "centre");
+        ExpectNear(GLScope::Pixel(px, W, W / 2 + 20, H / 2), lit, "3D beside the 2D");
+        ExpectNear(GLScope::Pixel(px, W, 1, 1), {0, 0, 0}, "clear colour outside both");
+    }
+    // A fill after a held batch clears what it drew.
+    {
+        plat::Batch3D batch;
+        quad();
+        plat::Display::Get().FillBackBuffer(0x102030);
+    }
+    ExpectNear(GLScope::Pixel(plat::Display::Get().ReadBackBuffer(), W, W / 2, H / 2), {16, 32, 48},
+               "fill after a held batch");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rasterisers, DeviceProbe,

@@ -1,0 +1,110 @@
+// The 3D device's own-rasteriser back end (soft_raster.h), for machines whose OpenGL is itself a
+// software renderer: it draws into the display's frame in memory, where the 2D drawing goes too.
+// The vertices go to the rasteriser in clip space with the same colour and fog bytes the OpenGL
+// back end hands on; it drops what covers no pixel centre itself, on its threads.
+#include <unordered_map>
+#include <vector>
+
+#include "platform/device3d_backend.h"
+#include "platform/display.h"
+#include "platform/gl.h"
+#include "platform/soft_raster.h"
+
+namespace plat {
+namespace {
+
+// 0x00RRGGBB as the rasteriser keeps texels: RGBA bytes, red first, opaque.
+uint32_t RgbaOf(uint32_t rgb) {
+    return ((rgb >> 16) & 255) | (((rgb >> 8) & 255) << 8) | ((rgb & 255) << 16) | 0xFF000000u;
+}
+
+class OwnBackEnd3D final : public Device3DBackEnd {
+  public:
+    // The guard band matches the OpenGL back end's enlarged viewport, so both clip alike.
+    OwnBackEnd3D() { glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport_); }
+
+    void SetTexture(TextureHandle h, const Image555& image, bool) override {
+        // Texels as OpenGL expands 5-5-5 ones, opaque.
+        SoftTexture& t = textures_[h];
+        t.width = image.Width();
+        t.height = image.Height();
+        t.texels.resize(size_t(t.width) * size_t(t.height));
+        const uint16_t* src = image.Data();
+        for (size_t i = 0; i < t.texels.size(); ++i)
+            t.texels[i] = RgbaOf(Image555::To888(src[i]));
+    }
+
+    void DropTexture(TextureHandle h) override { textures_.erase(h); }
+
+    const ScreenPoint* Append(const Vertex* src, int count, const DeviceState& s, const Shading& h,
+                              const Mat4& viewProjection, const BatchKey&) override {
+        const Mat4& w = s.world;
+        const Mat4 c = w * viewProjection;
+        const Mat4 viewOf = w * s.view;
+        size_t first = vertices_.size();
+        vertices_.resize(first + size_t(count));
+        SoftVertex* out = vertices_.data() + first;
+        constexpr float k = 1.0f / 255.0f;
+        for (int i = 0; i < count; ++i) {
+            const Vertex& a = src[i];
+            SoftVertex& o = out[i];
+            o.x = a.x * c.m[0][0] + a.y * c.m[1][0] + a.z * c.m[2][0] + c.m[3][0];
+            o.y = a.x * c.m[0][1] + a.y * c.m[1][1] + a.z * c.m[2][1] + c.m[3][1];
+            o.z = a.x * c.m[0][2] + a.y * c.m[1][2] + a.z * c.m[2][2] + c.m[3][2];
+            o.w = a.x * c.m[0][3] + a.y * c.m[1][3] + a.z * c.m[2][3] + c.m[3][3];
+            o.u = a.tu;
+            o.v = a.tv;
+            float z =
+                h.fog ? a.x * viewOf.m[0][2] + a.y * viewOf.m[1][2] + a.z * viewOf.m[2][2] + viewOf.m[3][2]
+                      : 0;
+            uint8_t rgbf[4];
+            ShadeVertex(h, w, a, z, rgbf);
+            o.r = rgbf[0] * k;
+            o.g = rgbf[1] * k;
+            o.b = rgbf[2] * k;
+            o.fog = rgbf[3] * k;
+        }
+        return nullptr;
+    }
+
+    size_t PendingVertices() const override { return vertices_.size(); }
+    void Clear() override { vertices_.clear(); }
+
+    void Draw(const BatchKey& key, const DrawPart* parts, int partCount) override {
+        parts_.clear();
+        for (int i = 0; i < partCount; ++i) {
+            auto it = parts[i].texture ? textures_.find(parts[i].texture) : textures_.end();
+            parts_.push_back(
+                SoftPart{it == textures_.end() ? nullptr : &it->second, parts[i].indices, parts[i].count});
+        }
+        SoftState st;
+        st.zEnable = key.zEnable;
+        st.zWrite = key.zWrite;
+        st.zFunc = key.zFunc;
+        st.blend = key.alphaBlend;
+        st.srcBlend = key.srcBlend;
+        st.destBlend = key.destBlend;
+        st.cullMode = key.cullMode;
+        st.fogR = ((key.fogColor >> 16) & 255) / 255.0f;
+        st.fogG = ((key.fogColor >> 8) & 255) / 255.0f;
+        st.fogB = (key.fogColor & 255) / 255.0f;
+        st.guard = float(GuardScale(key.width, key.height, maxViewport_));
+        SoftRaster& target = Display::Get().Frame();
+        if (target.Width() != key.width || target.Height() != key.height) return;
+        target.Draw(st, vertices_.data(), parts_.data(), int(parts_.size()));
+    }
+
+  private:
+    int maxViewport_[2] = {0, 0};
+    std::unordered_map<TextureHandle, SoftTexture> textures_;
+    std::vector<SoftVertex> vertices_;
+    std::vector<SoftPart> parts_;
+};
+
+} // namespace
+
+std::unique_ptr<Device3DBackEnd> MakeOwnBackEnd3D() {
+    return std::make_unique<OwnBackEnd3D>();
+}
+
+} // namespace plat
