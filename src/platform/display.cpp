@@ -140,6 +140,8 @@ void Display::Initialize() {
         if (!frame_) frame_ = std::make_unique<SoftRaster>();
         frame_->SetSize(width_, height_);
         frame_->Clear(0, true, 1.0f, true);
+        filled_ = false;
+        changed_ = true;
     }
     glViewport(0, 0, width_, height_);
     presentNext_ = true;
@@ -164,7 +166,21 @@ bool Display::CanDraw() const {
 
 SoftRaster& Display::Frame() {
     if (!frame_) frame_ = std::make_unique<SoftRaster>();
+    drawnSinceFill_ = changed_ = true;
     return *frame_;
+}
+
+void Display::FillFrame(uint32_t rgb, bool depthToo, float depth) {
+    if (!frame_) frame_ = std::make_unique<SoftRaster>();
+    // A frame nothing drew on since it was filled with this colour holds it already (an idle
+    // screen fills every tick).
+    const bool same = filled_ && !drawnSinceFill_ && rgb == fillColour_;
+    frame_->Clear(rgb, !same, depth, depthToo);
+    if (same) return;
+    filled_ = true;
+    fillColour_ = rgb;
+    drawnSinceFill_ = false;
+    changed_ = true;
 }
 
 void Display::BindBackBuffer() {
@@ -176,7 +192,7 @@ void Display::Clear(int r, int g, int b, float depth) {
     DrawPending();
     const uint32_t rgb = (uint32_t(r & 255) << 16) | (uint32_t(g & 255) << 8) | uint32_t(b & 255);
     if (memory_) {
-        Frame().Clear(rgb, true, depth, true);
+        FillFrame(rgb, true, depth);
         return;
     }
     BindBackBuffer();
@@ -191,7 +207,7 @@ void Display::Clear(int r, int g, int b, float depth) {
 void Display::FillBackBuffer(uint32_t rgb) {
     DrawPending();
     if (memory_) {
-        Frame().Clear(rgb & 0xFFFFFF, true, 0, false);
+        FillFrame(rgb & 0xFFFFFF, false, 0);
         return;
     }
     BindBackBuffer();
@@ -208,15 +224,21 @@ void Display::FillBackBuffer(uint32_t rgb) {
 // back to compare would stall the GPU for longer than sending it takes.
 bool Display::SameAsPresented(int drawableW, int drawableH) {
     if (!memory_) return false;
+    const bool changed = changed_;
+    changed_ = false;
     if (moving_) {
         presented_.clear();
         return false;
     }
     const std::size_t n = static_cast<std::size_t>(width_) * height_;
-    const uint32_t* px = Frame().Colour();
-    if (!presentNext_ && drawableW == presentedW_ && drawableH == presentedH_ && presented_.size() == n &&
-        std::memcmp(presented_.data(), px, n * sizeof(uint32_t)) == 0)
-        return true;
+    if (presentNext_ || drawableW != presentedW_ || drawableH != presentedH_ || presented_.size() != n) {
+        const uint32_t* px = frame_->Colour();
+        presented_.assign(px, px + n);
+        return false;
+    }
+    if (!changed) return true;
+    const uint32_t* px = frame_->Colour();
+    if (std::memcmp(presented_.data(), px, n * sizeof(uint32_t)) == 0) return true;
     presented_.assign(px, px + n);
     return false;
 }
@@ -250,7 +272,7 @@ void Display::Present(int dw, int dh) {
         glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
         glBindTexture(GL_TEXTURE_2D, colourTex_);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                        Frame().Colour());
+                        frame_->Colour());
         glBindTexture(GL_TEXTURE_2D, GLuint(bound));
     }
     Rect v = Letterbox(dw, dh, width_, height_);
@@ -288,7 +310,7 @@ std::vector<uint32_t> Display::ReadBackBuffer() {
     DrawPending();
     const std::size_t n = static_cast<std::size_t>(width_) * height_;
     if (memory_) {
-        const uint32_t* px = Frame().Colour();
+        const uint32_t* px = frame_->Colour();
         out.resize(n);
         for (std::size_t i = 0; i < n; ++i)
             out[i] = AsStored(px[i]);

@@ -54,8 +54,8 @@ class Display {
 
     // The frame is a picture in memory (decided at Initialize).
     bool FrameInMemory() const { return memory_; }
-    // The frame in memory (colour rows top-down of 0x00RRGGBB, and depth), for its drawers; only
-    // while FrameInMemory().
+    // The frame in memory (colour rows top-down of 0x00RRGGBB, and depth), for its drawers (what
+    // they take it for counts as drawn on); only while FrameInMemory().
     SoftRaster& Frame();
     // Makes the OpenGL back buffer the draw target with a viewport of width x height.
     void BindBackBuffer();
@@ -101,6 +101,10 @@ class Display {
     unsigned fbo_ = 0, colourTex_ = 0, depthRb_ = 0;
     bool memory_ = false;
     std::unique_ptr<SoftRaster> frame_;
+    void FillFrame(uint32_t rgb, bool depthToo, float depth);
+    bool filled_ = false, drawnSinceFill_ = false; // the frame is all fillColour_
+    uint32_t fillColour_ = 0;
+    bool changed_ = true; // the frame may differ from the one last sent
     int width_ = 1024, height_ = 768, bpp_ = 32;
     bool fullScreen_ = false;
     bool initialized_ = false;

@@ -216,11 +216,12 @@ struct SoftRaster::Impl {
         }
     }
 
-    void ApplyClears() {
-        if (!clearColour && !clearDepth) return;
-        for (int t = 0; t < tilesX * tilesY; ++t)
-            ClearTile(t);
-        clearColour = clearDepth = false;
+    // A colour clear still pending, over the whole buffer at once; a depth clear waits for the next
+    // draw, which clears tile by tile on its threads.
+    void ApplyColourClear() {
+        if (!clearColour) return;
+        std::fill(colour.begin(), colour.end(), clearRgb);
+        clearColour = false;
     }
 
     // Sets up one triangle of screen-ready vertices and files it under its tiles.
@@ -470,7 +471,7 @@ void SoftRaster::SetSize(int width, int height) {
 }
 
 uint32_t* SoftRaster::Colour() {
-    impl_->ApplyClears();
+    impl_->ApplyColourClear();
     return impl_->colour.data();
 }
 
