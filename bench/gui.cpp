@@ -5,6 +5,7 @@
 #include "busy_window.h"
 #include "gui/gui_frame.h"
 #include "gui/pictures.h"
+#include "platform/app.h"
 #include "platform/display.h"
 #include "platform/draw2d.h"
 
@@ -12,9 +13,11 @@ using namespace kv;
 
 namespace {
 
+// The display at 1024 x 768 in a window of that size, as the game's windowed mode has it.
 void OpenDisplay() {
     plat::Display& display = plat::Display::Get();
     display.EnsureContext();
+    plat::SetClientSize(1024, 768);
     display.SetMode(1024, 768, 32);
     display.Initialize();
 }

@@ -10,6 +10,7 @@
 #include "files/settings.h"
 #include "gui/gui_frame.h"
 #include "gui/pictures.h"
+#include "platform/app.h"
 #include "platform/device3d.h"
 #include "platform/display.h"
 #include "platform/png_codec.h"
@@ -36,6 +37,8 @@ void SetUp() {
     kv::GameState = 2;
     kvtest::MakeCheckerPictures();
     plat::Display& d = plat::Display::Get();
+    d.EnsureContext();
+    plat::SetClientSize(1024, 768); // the game's windowed mode
     d.SetMode(1024, 768, 32);
     d.Initialize();
     kv::LoadGraphics3D();

@@ -74,6 +74,9 @@ void Display::EnsureContext() {
         setenv("LP_NUM_THREADS", std::to_string(cores <= 1 ? 0u : 2u).c_str(), 0);
         if (SDL_GL_LoadLibrary(nullptr) == 0) libraryPinned = true;
     }
+    // The window's own pixels (for a frame in memory) must not be drawn through a renderer of
+    // SDL's, which would make a GL context of its own on the window.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -258,8 +261,38 @@ void Display::Flip() {
     Present(dw, dh);
 }
 
+// Where the window is just the frame's size, the frame is copied into the window's own pixels,
+// which the video system puts on the screen: on a software renderer far cheaper than an upload and
+// a draw through OpenGL. A 16-bit frame goes through OpenGL, whose 5-6-5 texture gives the
+// window the colours such a back buffer holds.
+bool Display::CopyToWindow(int dw, int dh) {
+    auto* w = static_cast<SDL_Window*>(window_);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(w, &ww, &wh);
+    if (windowPixelsRefused_ || bpp_ != 32 || dw != width_ || dh != height_ || ww != width_ || wh != height_)
+        return false;
+    SDL_Surface* surface = SDL_GetWindowSurface(w);
+    if (!surface) {
+        windowPixelsRefused_ = true;
+        return false;
+    }
+    const SDL_PixelFormat* f = surface->format;
+    if (surface->w != width_ || surface->h != height_ || f->BytesPerPixel != 4 || f->Rmask != 0xFF0000u ||
+        f->Gmask != 0xFF00u || f->Bmask != 0xFFu)
+        return false;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    const uint32_t* src = frame_->Colour();
+    const std::size_t row = static_cast<std::size_t>(width_) * sizeof(uint32_t);
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(static_cast<uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch,
+                    src + static_cast<std::size_t>(y) * width_, row);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return SDL_UpdateWindowSurface(w) == 0;
+}
+
 void Display::Present(int dw, int dh) {
     auto* w = static_cast<SDL_Window*>(window_);
+    if (memory_ && CopyToWindow(dw, dh)) return;
     if (memory_) {
         // 0x00RRGGBB in memory is B, G, R, x bytes; the rows go up top-down and are turned over by
         // the draw to the window.

@@ -94,12 +94,14 @@ class Display {
     ~Display();
     bool SameAsPresented(int drawableW, int drawableH);
     void Present(int drawableW, int drawableH);
+    bool CopyToWindow(int drawableW, int drawableH);
     void* window_ = nullptr;
     void* context_ = nullptr;
     // The FBO and its colour texture: OpenGL's back buffer, or what the frame in memory is sent
     // through.
     unsigned fbo_ = 0, colourTex_ = 0, depthRb_ = 0;
     bool memory_ = false;
+    bool windowPixelsRefused_ = false; // the video system has no pixels of the window to give
     std::unique_ptr<SoftRaster> frame_;
     void FillFrame(uint32_t rgb, bool depthToo, float depth);
     bool filled_ = false, drawnSinceFill_ = false; // the frame is all fillColour_
