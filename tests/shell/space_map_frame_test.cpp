@@ -62,6 +62,11 @@ class SpaceMapFrame : public ::testing::Test {
   protected:
     void SetUp() override {
         kvtest::ResetWorldState();
+        // The reset starts the main window over; the fakes go back in.
+        GameWindow.DXDisplay = &game.display;
+        GameWindow.SystemTimer = &game.timer;
+        GameWindow.Host = &game.host;
+        GameWindow.Calls = &game.calls;
         kvtest::MakeTestPictures(8);
         kv::DataFolder = kvtest::BuildDir() + "/System/Data/";
         kv::LoadGraphics3D();
