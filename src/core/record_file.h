@@ -26,8 +26,17 @@ struct FilePiece {
 void WriteFileAtomic(const std::string& path, const std::vector<FilePiece>& pieces);
 
 bool FileExists(const std::string& path);
+bool DirExists(const std::string& path);
 // Creates one folder level; true when it exists afterwards.
 bool MakeDir(const std::string& path);
+
+// Creates or truncates the file and writes the pieces, flushed to the disk before it is closed;
+// false (the file removed) on any failure.
+bool WriteFileSynced(const std::string& path, const std::vector<FilePiece>& pieces);
+bool RenameFile(const std::string& from, const std::string& to);
+void RemoveFile(const std::string& path);
+// Flushes a folder's entries (renames within it) to the disk.
+void SyncFolder(const std::string& path);
 
 template <class T> bool ReadRecord(const std::string& path, T& rec) {
     static_assert(std::is_trivially_copyable_v<T>);

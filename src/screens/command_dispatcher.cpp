@@ -145,6 +145,11 @@ bool HandleSetKey() {
     return false;
 }
 
+// A save that failed says so; the old slot is still whole.
+void ShowSaveError() {
+    ShowQueryWindow("SAVE ERROR", "The game could not be saved.", "", "OK");
+}
+
 bool GameInProgress() {
     return GameEndState.Victory == 0 && GameEndState.Defeat == 0 && GameSetup.Training == 0;
 }
@@ -275,13 +280,15 @@ void HandleGUIEvents() {
         CloseGUIWindow("FILESELECTOR");
         if (SelectedSlot >= 0 && SelectedSlot < 10 && SaveSlots[SelectedSlot].Used != 0)
             ShowQueryWindow("OVERWRITE ?", "SAVED GAME ALREADY EXISTS, OVERWRITE ?", "YES", "NO");
-        else
-            SaveGame(SelectedSlot);
+        else if (!SaveGame(SelectedSlot))
+            ShowSaveError();
     } else if (Take("QUERYBUTTON1_OVERWRITE ?_YES")) {
-        SaveGame(SelectedSlot);
+        const bool saved = SaveGame(SelectedSlot);
         CloseQuery();
+        if (!saved) ShowSaveError();
     } else if (Take("QUERYBUTTON2_OVERWRITE ?_NO") || Take("QUERYBUTTON2_KEYBOARD CONFLICT_OK") ||
-               Take("QUERYBUTTON2_VIDEO WARNING_OK") || Take("QUERYBUTTON2_LOAD ERROR_OK")) {
+               Take("QUERYBUTTON2_VIDEO WARNING_OK") || Take("QUERYBUTTON2_LOAD ERROR_OK") ||
+               Take("QUERYBUTTON2_SAVE ERROR_OK")) {
         CloseQuery();
     } else if (TakeEither("MISSIONINFO", "MISSIONOK")) {
         MissionInfo.ScrollPos = GetGUIPosition("MISSIONROW");

@@ -40,7 +40,8 @@ void LoadWorld(const std::string& dataFolder) {
             throw GameError("Read beyond end of file: " + path + " (planet " + std::to_string(i) + ")");
         i32 size;
         std::memcpy(&size, buf.get() + offsetof(TPlanet, Size), sizeof size);
-        if (size < 1 || size > kGridSize)
+        // A planet of one cell has no span: the maps and the spawns divide by Size - 1.
+        if (size < 2 || size > kGridSize)
             throw GameError("Bad planet size " + std::to_string(size) + " in " + path + " (planet " +
                             std::to_string(i) + ")");
         std::memcpy(static_cast<void*>(&Planets[i]), buf.get(), sizeof(TPlanet));

@@ -9,7 +9,7 @@ constexpr const char* kWorldFileName = "world.dat";
 constexpr std::size_t kWorldFileSize = sizeof(TPlanet) * kPlanetCount; // 26,256,160 bytes
 
 // Reads the five planets from world.dat in the data folder (a path ending in '/'), then empties
-// Ships and Particles. A missing file, a short record or a planet size outside 1..250 raises
+// Ships and Particles. A missing file, a short record or a planet size outside 2..250 raises
 // GameError; the planets read before the failing one stay replaced, the failing one and those
 // after it are untouched, and so are the ship and particle lists.
 void LoadWorld(const std::string& dataFolder);

@@ -1,6 +1,7 @@
 #include "support/game_state.h"
 
 #include "core/random.h"
+#include "files/save_slots.h"
 #include "gui/gui_objects.h"
 #include "gui/input_state.h"
 #include "gui/pixel_core.h"
@@ -48,6 +49,8 @@ void ResetAllGameState() {
     // screens
     kv::ResetMessageTicker();
     kv::ResetMissionInfo();
+    // files
+    kv::ResetSaveSlots();
     // shell: the main window with harmless services, and its fields (world/main_state.h)
     kv::ResetGameWindow();
 }

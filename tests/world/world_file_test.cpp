@@ -127,6 +127,7 @@ TEST(WorldFile, AFailedLoadKeepsWhatWasReadBeforeIt) {
         {"half a record", r / 2, -1, 0, 0},
         {"empty", 0, -1, 0, 0},
         {"size 0", 5 * r, 2, 0, 2},
+        {"size 1 breaks the map scale", 5 * r, 3, 1, 3},
         {"size 251", 5 * r, 2, 251, 2},
         {"negative size", 5 * r, 0, -150, 0},
         {"size 251 last", 5 * r, 4, 251, 4},
