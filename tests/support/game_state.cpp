@@ -10,6 +10,7 @@
 #include "render/planet_maps.h"
 #include "render/planet_scene.h"
 #include "render/space_map.h"
+#include "screens/file_selector.h"
 #include "screens/message_ticker.h"
 #include "screens/mission_info.h"
 #include "shell/game_window.h"
@@ -49,6 +50,7 @@ void ResetAllGameState() {
     // screens
     kv::ResetMessageTicker();
     kv::ResetMissionInfo();
+    kv::ResetFileSelector();
     // files
     kv::ResetSaveSlots();
     // shell: the main window with harmless services, and its fields (world/main_state.h)
