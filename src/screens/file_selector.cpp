@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/record_file.h"
+#include "files/save_slots.h"
 #include "gui/fonts.h"
 #include "gui/gui_objects.h"
 #include "gui/input_state.h"
@@ -21,21 +22,8 @@ uint8_t FileSelectorSaving = 0;
 namespace {
 
 constexpr const char* kWindow = "FILESELECTOR";
-constexpr int32_t kSlotCount = 10;
 constexpr int32_t kRowsShown = 4;
 constexpr int32_t kRowHeight = 75;
-
-// What the selector reads of a slot's header file.
-constexpr std::size_t kHeaderSize = 1320;
-constexpr std::size_t kHeaderGameState = 0;
-constexpr std::size_t kHeaderCurrentPlanet = 984;
-constexpr std::size_t kHeaderSelectionActive = 989;
-constexpr std::size_t kHeaderSaveText = 1048;
-
-// The slots lie beside the data folder: "System/Saved Games/SaveGame<n>/".
-std::string SlotHeaderPath(int32_t slot) {
-    return DataFolder + "../Saved Games/SaveGame" + std::to_string(slot) + "/store4.dat";
-}
 
 int32_t ReadI32(const uint8_t* p) {
     int32_t v = 0;
@@ -45,13 +33,14 @@ int32_t ReadI32(const uint8_t* p) {
 
 TSaveSlotInfo ReadSlot(int32_t slot) {
     TSaveSlotInfo info;
-    uint8_t header[kHeaderSize];
-    if (!ReadRecordBytes(SlotHeaderPath(slot), header, kHeaderSize)) return info;
+    uint8_t header[kSaveHeaderSize];
+    const std::string path = SaveSlotFolder(slot) + kSaveFileNames[kSaveHeaderFile];
+    if (!ReadRecordBytes(path, header, kSaveHeaderSize)) return info;
     info.Used = 1;
     info.SavedState = ReadI32(header + kHeaderGameState);
     const uint8_t* text = header + kHeaderSaveText;
     info.SaveText = std::string_view(reinterpret_cast<const char*>(text + 1), text[0]);
-    info.SavedWithSelection = header[kHeaderSelectionActive] != 0 ? 1 : 0;
+    info.SavedWithSelection = header[kHeaderSpaceMapSelectionActive] != 0 ? 1 : 0;
     info.SavedOnAlienWorld = ReadI32(header + kHeaderCurrentPlanet) == 4 && info.SavedState == 2 ? 1 : 0;
     return info;
 }
@@ -76,7 +65,7 @@ int32_t HoveredSlot(int32_t x, int32_t y, int32_t top) {
 }
 
 bool IsSlot(int32_t s) {
-    return s >= 0 && s < kSlotCount;
+    return s >= 0 && s < kSaveSlotCount;
 }
 
 } // namespace
@@ -86,7 +75,7 @@ void ShowFileSelector(const std::string& caption, const std::string& mode) {
     AddModalWindow(kWindow, w / 2 - 250, h / 2 - 220, caption, "X", 500, 380);
     CreateGUIObject(KindVerticalScrollBar, "FILEROW", 470, 30, "", "", kWindow, "", false, 16, 300);
     SetGUIMin("FILEROW", 0);
-    SetGUIMax("FILEROW", kSlotCount - 1);
+    SetGUIMax("FILEROW", kSaveSlotCount - 1);
     SetGUIPageSize("FILEROW", kRowsShown);
     SetGUIPosition("FILEROW", 0);
     AddButton("FILE_" + mode, kWindow, 275, 340, mode, 100);
@@ -95,7 +84,7 @@ void ShowFileSelector(const std::string& caption, const std::string& mode) {
     SetGUIDisabled("FILE_SAVE", true);
     SelectedSlot = -1;
     FileSelectorSaving = mode == "SAVE" ? 1 : 0;
-    for (int32_t s = 0; s < kSlotCount; ++s)
+    for (int32_t s = 0; s < kSaveSlotCount; ++s)
         SaveSlots[s] = ReadSlot(s);
 }
 

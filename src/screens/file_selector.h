@@ -21,7 +21,7 @@ extern int32_t SelectedSlot;
 extern uint8_t FileSelectorSaving;
 
 // Opens "FILESELECTOR" with the caption, for mode "SAVE" or "LOAD", and reads the ten slots'
-// headers from the save folder beside the data folder.
+// headers.
 void ShowFileSelector(const std::string& caption, const std::string& mode);
 // Draws the four slot rows over the open file selector and takes a click on one; once a tick,
 // after the GUI was drawn.

@@ -33,9 +33,8 @@ class FileSelectorTest : public ScreensTest {
         ScreensTest::SetUp();
         root = kvtest::MakeTempDir(std::string("file_selector_") +
                                    testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(root + "System/Data");
         fs::create_directories(root + "System/Saved Games");
-        kv::DataFolder = root + "System/Data/";
+        host.exeFolder = root;
         kv::ResetFileSelector();
         kv::PictureDrawLog = &draws;
     }
