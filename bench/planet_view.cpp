@@ -11,6 +11,7 @@
 #include "platform/device3d.h"
 #include "platform/display.h"
 #include "platform/png_codec.h"
+#include "quiet_host.h"
 #include "render/camera.h"
 #include "render/planet_entry.h"
 #include "render/planet_scene.h"
@@ -26,38 +27,11 @@
 
 namespace {
 
-class QuietHost final : public kv::IMainWindowHost {
-  public:
-    std::string ExeFolder() override { return kvtest::BuildDir() + "/"; }
-    bool IsShiftDown() override { return false; }
-    void SleepMs(int32_t) override {}
-    void ShowErrorBox(const std::string&) override {}
-    void SetClientSize(int32_t, int32_t) override {}
-    int32_t Left() override { return 0; }
-    int32_t Top() override { return 0; }
-    void SetPos(int32_t, int32_t) override {}
-    void ClampToVisibleDisplay(int32_t&, int32_t&, int32_t, int32_t) override {}
-    void SetBordered(bool) override {}
-    void SetFullScreenWindow(bool) override {}
-    void CursorPos(int32_t& x, int32_t& y) override { x = y = 0; }
-    void SetCursorPos(int32_t, int32_t) override {}
-    void SetCursorVisible(bool) override {}
-    void SetRelativeMouse(bool) override {}
-    void Quit() override {}
-};
-
-class SteadyTimer final : public kv::IFrameTimer {
-  public:
-    void SetEnabled(bool) override {}
-    bool Enabled() const override { return true; }
-    int32_t FrameRate() const override { return 67; }
-};
-
 // A new game with default rules, entered on planet 0, its first frames drawn.
 void EnterNewGame() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    static QuietHost host;
-    static SteadyTimer timer;
+    static kvbench::QuietHost host;
+    static kvbench::SteadyTimer timer;
     kv::ResetGameWindow();
     kv::GameWindow.Host = &host;
     kv::GameWindow.SystemTimer = &timer;

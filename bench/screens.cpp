@@ -11,6 +11,7 @@
 #include "gui/gui_objects.h"
 #include "gui/picture_collection.h"
 #include "platform/display.h"
+#include "quiet_host.h"
 #include "screens/new_game_window.h"
 #include "shell/game_window.h"
 #include "shell/platform_display.h"
@@ -18,36 +19,8 @@
 
 namespace {
 
-class QuietHost final : public kv::IMainWindowHost {
-  public:
-    std::string ExeFolder() override { return "./"; }
-    bool IsShiftDown() override { return false; }
-    void SleepMs(int32_t) override {}
-    void ShowErrorBox(const std::string&) override { ++errors; }
-    void SetClientSize(int32_t, int32_t) override {}
-    int32_t Left() override { return 0; }
-    int32_t Top() override { return 0; }
-    void SetPos(int32_t, int32_t) override {}
-    void ClampToVisibleDisplay(int32_t&, int32_t&, int32_t, int32_t) override {}
-    void SetBordered(bool) override {}
-    void SetFullScreenWindow(bool) override {}
-    void CursorPos(int32_t& x, int32_t& y) override { x = y = 0; }
-    void SetCursorPos(int32_t, int32_t) override {}
-    void SetCursorVisible(bool) override {}
-    void SetRelativeMouse(bool) override {}
-    void Quit() override {}
-    int errors = 0;
-};
-
-class SteadyTimer final : public kv::IFrameTimer {
-  public:
-    void SetEnabled(bool) override {}
-    bool Enabled() const override { return true; }
-    int32_t FrameRate() const override { return 67; }
-};
-
-QuietHost host;
-SteadyTimer timer;
+kvbench::QuietHost host;
+kvbench::SteadyTimer timer;
 
 // The main window on the real display in the main menu, with the built art.
 bool StartMenu(benchmark::State& state) {

@@ -10,6 +10,7 @@
 #include "gui/picture_collection.h"
 #include "platform/display.h"
 #include "platform/png_codec.h"
+#include "quiet_host.h"
 #include "shell/game_window.h"
 #include "shell/new_game.h"
 #include "shell/platform_display.h"
@@ -19,37 +20,10 @@
 
 namespace {
 
-class QuietHost final : public kv::IMainWindowHost {
-  public:
-    std::string ExeFolder() override { return "./"; }
-    bool IsShiftDown() override { return false; }
-    void SleepMs(int32_t) override {}
-    void ShowErrorBox(const std::string&) override {}
-    void SetClientSize(int32_t, int32_t) override {}
-    int32_t Left() override { return 0; }
-    int32_t Top() override { return 0; }
-    void SetPos(int32_t, int32_t) override {}
-    void ClampToVisibleDisplay(int32_t&, int32_t&, int32_t, int32_t) override {}
-    void SetBordered(bool) override {}
-    void SetFullScreenWindow(bool) override {}
-    void CursorPos(int32_t& x, int32_t& y) override { x = y = 0; }
-    void SetCursorPos(int32_t, int32_t) override {}
-    void SetCursorVisible(bool) override {}
-    void SetRelativeMouse(bool) override {}
-    void Quit() override {}
-};
-
-class SteadyTimer final : public kv::IFrameTimer {
-  public:
-    void SetEnabled(bool) override {}
-    bool Enabled() const override { return true; }
-    int32_t FrameRate() const override { return 67; }
-};
-
 void BM_SpaceMapTick(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    static QuietHost host;
-    static SteadyTimer timer;
+    static kvbench::QuietHost host;
+    static kvbench::SteadyTimer timer;
     kv::ResetGameWindow();
     kv::GameWindow.Host = &host;
     kv::GameWindow.SystemTimer = &timer;
