@@ -1,8 +1,10 @@
-// The main window's outside world for the benchmarks: a host that does nothing and counts the error
-// boxes a tick raises, and a frame timer that is always on.
+// The main window's outside world for the benchmarks: a host that gives the window the game's size
+// as the real one does (a frame in memory of the window's size goes straight into its pixels),
+// does nothing else and counts the error boxes a tick raises, and a frame timer that is always on.
 #pragma once
 #include <string>
 
+#include "platform/app.h"
 #include "shell/game_window.h"
 #include "support/paths.h"
 
@@ -14,7 +16,7 @@ class QuietHost final : public kv::IMainWindowHost {
     bool IsShiftDown() override { return false; }
     void SleepMs(int32_t) override {}
     void ShowErrorBox(const std::string&) override { ++errors; }
-    void SetClientSize(int32_t, int32_t) override {}
+    void SetClientSize(int32_t w, int32_t h) override { plat::SetClientSize(w, h); }
     int32_t Left() override { return 0; }
     int32_t Top() override { return 0; }
     void SetPos(int32_t, int32_t) override {}

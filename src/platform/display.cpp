@@ -252,6 +252,7 @@ void Display::Flip() {
     auto* w = static_cast<SDL_Window*>(window_);
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(w, &dw, &dh);
+    if (memory_ && CopyToWindow(dw, dh)) return;
     if (SameAsPresented(dw, dh)) return;
     presentNext_ = false;
     moving_ = false;
@@ -261,10 +262,12 @@ void Display::Flip() {
     Present(dw, dh);
 }
 
-// Where the window is just the frame's size, the frame is copied into the window's own pixels,
-// which the video system puts on the screen: on a software renderer far cheaper than an upload and
-// a draw through OpenGL. A 16-bit frame goes through OpenGL, whose 5-6-5 texture gives the
-// window the colours such a back buffer holds.
+// Where the window is just the frame's size, the frame goes into the window's own pixels, which
+// the video system puts on the screen: on a software renderer far cheaper than an upload and a
+// draw through OpenGL. Those pixels hold the frame last sent, so the frame is compared with them
+// row by row and only the rows that differ are copied and shown again (a menu whose fly-by moves
+// changes a band of the screen). A 16-bit frame goes through OpenGL, whose 5-6-5 texture gives
+// the window the colours such a back buffer holds. False when the window's pixels cannot take it.
 bool Display::CopyToWindow(int dw, int dh) {
     auto* w = static_cast<SDL_Window*>(window_);
     int ww = 0, wh = 0;
@@ -280,19 +283,46 @@ bool Display::CopyToWindow(int dw, int dh) {
     if (surface->w != width_ || surface->h != height_ || f->BytesPerPixel != 4 || f->Rmask != 0xFF0000u ||
         f->Gmask != 0xFF00u || f->Bmask != 0xFFu)
         return false;
+    // A frame with 3D in it is sent whole, and so is the one after it (a moving scene is unlikely
+    // to repeat, so its frame is not kept for comparing).
+    const bool whole = presentNext_ || moving_ || !windowHoldsFrame_ || surface != windowSurface_ ||
+                       dw != presentedW_ || dh != presentedH_;
+    if (!whole && !changed_) return true;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
     const uint32_t* src = frame_->Colour();
     const std::size_t row = static_cast<std::size_t>(width_) * sizeof(uint32_t);
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(static_cast<uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch,
-                    src + static_cast<std::size_t>(y) * width_, row);
+    static std::vector<SDL_Rect> bands; // runs of rows that differ
+    bands.clear();
+    for (int y = 0; y < height_; ++y) {
+        const uint32_t* from = src + static_cast<std::size_t>(y) * width_;
+        void* to = static_cast<uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch;
+        if (!whole && std::memcmp(to, from, row) == 0) continue;
+        std::memcpy(to, from, row);
+        if (!bands.empty() && bands.back().y + bands.back().h == y)
+            ++bands.back().h;
+        else
+            bands.push_back(SDL_Rect{0, y, width_, 1});
+    }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    return SDL_UpdateWindowSurface(w) == 0;
+    changed_ = false;
+    presented_.clear(); // what OpenGL was last sent is stale now
+    if (!bands.empty() &&
+        SDL_UpdateWindowSurfaceRects(w, bands.data(), static_cast<int>(bands.size())) != 0) {
+        windowHoldsFrame_ = false;
+        return false;
+    }
+    windowSurface_ = surface;
+    windowHoldsFrame_ = !moving_;
+    presentNext_ = false;
+    moving_ = false;
+    presentedW_ = dw;
+    presentedH_ = dh;
+    if (!bands.empty()) ++presentCount_;
+    return true;
 }
 
 void Display::Present(int dw, int dh) {
     auto* w = static_cast<SDL_Window*>(window_);
-    if (memory_ && CopyToWindow(dw, dh)) return;
     if (memory_) {
         // 0x00RRGGBB in memory is B, G, R, x bytes; the rows go up top-down and are turned over by
         // the draw to the window.

@@ -102,6 +102,8 @@ class Display {
     unsigned fbo_ = 0, colourTex_ = 0, depthRb_ = 0;
     bool memory_ = false;
     bool windowPixelsRefused_ = false; // the video system has no pixels of the window to give
+    void* windowSurface_ = nullptr;    // the window's pixels last written
+    bool windowHoldsFrame_ = false;    // and they hold a frame to compare with
     std::unique_ptr<SoftRaster> frame_;
     void FillFrame(uint32_t rgb, bool depthToo, float depth);
     bool filled_ = false, drawnSinceFill_ = false; // the frame is all fillColour_

@@ -1,7 +1,12 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/draw2d.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace plat {
 
@@ -17,9 +22,45 @@ bool SourceInside(const Picture2D& pic, const Rect2D& src) {
            src.Bottom <= pic.Height;
 }
 
+// BlendChannel on all three channels: red and blue side by side in 16-bit lanes, where every sum
+// stays below 65,536, and the division by 255 as (x + 1 + (x >> 8)) >> 8, exact for x <= 65,152.
 inline uint32_t Blend(uint32_t s, uint32_t d, uint32_t a) {
-    return (BlendChannel(s >> 16 & 255, d >> 16 & 255, a) << 16) |
-           (BlendChannel(s >> 8 & 255, d >> 8 & 255, a) << 8) | BlendChannel(s & 255, d & 255, a);
+    const uint32_t b = 255 - a;
+    const uint32_t rb = (s & 0xFF00FFu) * a + (d & 0xFF00FFu) * b + 0x7F007Fu;
+    const uint32_t g = (s >> 8 & 255) * a + (d >> 8 & 255) * b + 0x7Fu;
+    const uint32_t rbq = ((rb + 0x10001u + (rb >> 8 & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    const uint32_t gq = (g + 1 + (g >> 8)) >> 8;
+    return rbq | gq << 8;
+}
+
+// Blends a row of masked texels onto d, leaving pixels under key texels (when keyed) as they are.
+void BlendRow(uint32_t* d, const uint32_t* texels, int32_t n, uint32_t a, bool keyed, uint32_t key) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time in 16-bit lanes, with the same sums and the same division.
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), bias = _mm_set1_epi16(127);
+    const __m128i va = _mm_set1_epi16(static_cast<int16_t>(a)),
+                  vb = _mm_set1_epi16(static_cast<int16_t>(255 - a));
+    const __m128i rgb = _mm_set1_epi32(0xFFFFFF), vkey = _mm_set1_epi32(static_cast<int32_t>(key));
+    auto half = [&](__m128i s, __m128i t) {
+        const __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, va), _mm_mullo_epi16(t, vb)), bias);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(t, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(t, zero));
+        __m128i out = _mm_and_si128(_mm_packus_epi16(lo, hi), rgb);
+        if (keyed) {
+            const __m128i skip = _mm_cmpeq_epi32(s, vkey);
+            out = _mm_or_si128(_mm_and_si128(skip, t), _mm_andnot_si128(skip, out));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
+    }
+#endif
+    for (; i < n; ++i)
+        if (!keyed || texels[i] != key) d[i] = Blend(texels[i], d[i], a);
 }
 
 } // namespace
@@ -44,19 +85,68 @@ void CpuDraw2D::Blit(const Picture2D& pic, const Rect2D& src, const Rect2D& dst,
     const bool keyed = pic.Transparent;
     const uint32_t key = pic.TransparentColor & 0xFFFFFFu;
     const uint32_t a = static_cast<uint32_t>(std::min(alpha, 255));
-    // Column lookup once per draw: the same rule for every row.
+    const int32_t n = v.Width();
+    const int32_t firstColumn = src.Left + (v.Left - dst.Left);
+    // Unscaled and opaque (glyphs, skins): straight from the picture's rows.
+    if (sw == dw && sh == dh && a >= 255) {
+        for (int32_t y = v.Top; y < v.Bottom; ++y) {
+            const uint32_t* s =
+                pic.Pixels + static_cast<std::size_t>(src.Top + (y - dst.Top)) * pic.Width + firstColumn;
+            uint32_t* d = pixels_ + static_cast<std::size_t>(y) * pitch_ + v.Left;
+            if (keyed) {
+                for (int32_t i = 0; i < n; ++i) {
+                    const uint32_t t = s[i] & 0xFFFFFFu;
+                    d[i] = t == key ? d[i] : t;
+                }
+            } else {
+                for (int32_t i = 0; i < n; ++i)
+                    d[i] = s[i] & 0xFFFFFFu;
+            }
+        }
+        return;
+    }
+    // The sampled texels of one source row, masked, made once for every destination row that
+    // samples that row (a stretched background repeats each row many times).
+    thread_local std::vector<uint32_t> row;
     thread_local std::vector<int32_t> columns;
-    columns.resize(static_cast<std::size_t>(v.Width()));
-    for (int32_t x = v.Left; x < v.Right; ++x)
-        columns[x - v.Left] = src.Left + SampleIndex(x - dst.Left, sw, dw, rule);
+    row.resize(static_cast<std::size_t>(n));
+    uint32_t* texels = row.data();
+    const bool oneToOne = sw == dw;
+    if (!oneToOne) {
+        columns.resize(static_cast<std::size_t>(n));
+        for (int32_t x = v.Left; x < v.Right; ++x)
+            columns[x - v.Left] = src.Left + SampleIndex(x - dst.Left, sw, dw, rule);
+    }
+    int32_t madeRow = -1;
+    bool rowHasKey = false;
     for (int32_t y = v.Top; y < v.Bottom; ++y) {
         const int32_t sy = src.Top + SampleIndex(y - dst.Top, sh, dh, rule);
-        const uint32_t* srow = pic.Pixels + static_cast<std::size_t>(sy) * pic.Width;
-        uint32_t* drow = pixels_ + static_cast<std::size_t>(y) * pitch_;
-        for (int32_t x = v.Left; x < v.Right; ++x) {
-            const uint32_t s = srow[columns[x - v.Left]] & 0xFFFFFFu;
-            if (keyed && s == key) continue;
-            drow[x] = a >= 255 ? s : Blend(s, drow[x] & 0xFFFFFFu, a);
+        if (sy != madeRow) {
+            const uint32_t* srow = pic.Pixels + static_cast<std::size_t>(sy) * pic.Width;
+            if (oneToOne) {
+                const uint32_t* s = srow + firstColumn;
+                for (int32_t i = 0; i < n; ++i)
+                    texels[i] = s[i] & 0xFFFFFFu;
+            } else {
+                const int32_t* c = columns.data();
+                for (int32_t i = 0; i < n; ++i)
+                    texels[i] = srow[c[i]] & 0xFFFFFFu;
+            }
+            uint32_t keys = 0;
+            if (keyed)
+                for (int32_t i = 0; i < n; ++i)
+                    keys |= texels[i] == key ? 1u : 0u;
+            rowHasKey = keys != 0;
+            madeRow = sy;
+        }
+        uint32_t* d = pixels_ + static_cast<std::size_t>(y) * pitch_ + v.Left;
+        if (a >= 255 && !rowHasKey) {
+            std::memcpy(d, texels, static_cast<std::size_t>(n) * sizeof(uint32_t));
+        } else if (a >= 255) {
+            for (int32_t i = 0; i < n; ++i)
+                d[i] = texels[i] == key ? d[i] : texels[i];
+        } else {
+            BlendRow(d, texels, n, a, rowHasKey, key);
         }
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -153,6 +154,86 @@ TEST(Blitter, SamplingRulesAndBlendFormula) {
     EXPECT_EQ(plat::BlendChannel(0, 255, 128), 127u);
     EXPECT_EQ(plat::BlendChannel(200, 100, 255), 200u);
     EXPECT_EQ(plat::BlendChannel(200, 100, 0), 100u);
+}
+
+// The blitter's rule pixel by pixel: nearest texel, key skipped, blend per channel, clipped.
+void BlitByTheRule(std::vector<uint32_t>& px, int32_t w, int32_t h, const plat::Rect2D& clip,
+                   const plat::Picture2D& pic, const plat::Rect2D& src, const plat::Rect2D& dst,
+                   int32_t alpha, plat::TexRule rule) {
+    for (int32_t y = std::max({dst.Top, clip.Top, 0}); y < std::min({dst.Bottom, clip.Bottom, h}); ++y)
+        for (int32_t x = std::max({dst.Left, clip.Left, 0}); x < std::min({dst.Right, clip.Right, w}); ++x) {
+            const int32_t sx = src.Left + plat::SampleIndex(x - dst.Left, src.Width(), dst.Width(), rule);
+            const int32_t sy = src.Top + plat::SampleIndex(y - dst.Top, src.Height(), dst.Height(), rule);
+            const uint32_t s = pic.Pixels[std::size_t(sy) * pic.Width + sx] & 0xFFFFFF;
+            if (pic.Transparent && s == (pic.TransparentColor & 0xFFFFFF)) continue;
+            uint32_t& d = px[std::size_t(y) * w + x];
+            if (alpha >= 255) {
+                d = s;
+                continue;
+            }
+            uint32_t out = 0;
+            for (int shift : {0, 8, 16})
+                out |= plat::BlendChannel(s >> shift & 255, d >> shift & 255, uint32_t(alpha)) << shift;
+            d = out;
+        }
+}
+
+// Unscaled, stretched and shrunk draws, opaque and blended, keyed or not, over rows with and
+// without key texels, clipped and partly off the target: every pixel as the rule gives it.
+TEST(Blitter, EveryDrawGivesThePixelsOfThePerPixelRule) {
+    const int32_t W = 61, H = 47;
+    // 23 x 19 texels with a top byte that must not reach the target; rows 3 to 6 hold no key.
+    std::vector<uint32_t> texels;
+    for (uint32_t i = 0; i < 23 * 19; ++i) {
+        const uint32_t row = i / 23;
+        const bool key = (row < 3 || row > 6) && (i * 7) % 5 == 0;
+        texels.push_back(key ? 0xAA00FF00u : (i * 0x9E3779B1u) | 0x5B000000u);
+    }
+    plat::Picture2D pic;
+    pic.Id = &texels;
+    pic.Pixels = texels.data();
+    pic.Width = 23;
+    pic.Height = 19;
+    pic.TransparentColor = 0x00FF00;
+    struct Case {
+        plat::Rect2D src, dst;
+        int32_t alpha;
+        plat::TexRule rule;
+    };
+    const plat::Rect2D whole{0, 0, 23, 19}, part{2, 1, 17, 12}, keyless{4, 3, 20, 7};
+    const Case cases[] = {
+        {whole, {5, 4, 28, 23}, 255, plat::TexRule::Corner},        // unscaled
+        {part, {-7, -3, 8, 8}, 255, plat::TexRule::Corner},         // unscaled, off the top left
+        {whole, {3, 2, 58, 45}, 255, plat::TexRule::Corner},        // stretched
+        {part, {1, 30, 60, 52}, 255, plat::TexRule::Centre},        // stretched, off the bottom
+        {keyless, {0, 0, 61, 40}, 255, plat::TexRule::Corner},      // stretched rows without key
+        {whole, {10, 10, 21, 17}, 255, plat::TexRule::Centre},      // shrunk
+        {part, {6, 8, 21, 19}, 230, plat::TexRule::Corner},         // blended, unscaled
+        {whole, {-5, 5, 70, 40}, 128, plat::TexRule::Centre},       // blended, stretched
+        {keyless, {2, 2, 19, 6}, 1, plat::TexRule::Corner},         // faintly blended, no key
+        {part, {40, 20, 47, 31}, 77, plat::TexRule::Corner},        // blended, 7 wide
+        {whole, {55, 40, 78, 59}, 200, plat::TexRule::Corner},      // blended, off the bottom right
+        {{3, 3, 4, 4}, {0, 0, 61, 47}, 255, plat::TexRule::Corner}, // one texel over the target
+    };
+    const plat::Rect2D clips[] = {{0, 0, W, H}, {4, 6, 39, 33}};
+    for (const bool keyed : {false, true})
+        for (const plat::Rect2D& clip : clips)
+            for (std::size_t n = 0; n < std::size(cases); ++n) {
+                const Case& c = cases[n];
+                pic.Transparent = keyed;
+                std::vector<uint32_t> got(std::size_t(W) * H), want;
+                for (std::size_t i = 0; i < got.size(); ++i)
+                    got[i] = uint32_t(i) * 0x01030507u & 0xFFFFFF;
+                want = got;
+                plat::CpuDraw2D target(got.data(), W, H);
+                target.SetClip(&clip);
+                target.Blit(pic, c.src, c.dst, c.alpha, c.rule);
+                BlitByTheRule(want, W, H, clip, pic, c.src, c.dst, c.alpha, c.rule);
+                int32_t wrong = 0;
+                for (std::size_t i = 0; i < got.size(); ++i)
+                    wrong += got[i] != want[i];
+                EXPECT_EQ(wrong, 0) << "case " << n << (keyed ? " keyed" : "") << " clip " << clip.Left;
+            }
 }
 
 TEST_F(Pictures, EveryPathSkipsTheKeyAndClipsToTheTarget) {
