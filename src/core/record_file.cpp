@@ -73,17 +73,44 @@ bool DirExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool WriteFileSynced(const std::string& path, const std::vector<FilePiece>& pieces) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+bool TSyncedFiles::Write(const std::string& path, const void* data, std::size_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    open_.push_back({path, fd});
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= std::size_t(n);
+    }
+    // Start the writing out now; Sync waits for it.
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    return true;
+}
+
+bool TSyncedFiles::Sync() {
     bool ok = true;
-    for (const FilePiece& p : pieces)
-        if (ok && p.size && std::fwrite(p.data, 1, p.size, f) != p.size) ok = false;
-    if (std::fflush(f) != 0) ok = false;
-    if (ok && ::fsync(::fileno(f)) != 0) ok = false;
-    if (std::fclose(f) != 0) ok = false;
-    if (!ok) std::remove(path.c_str());
+    for (Open& f : open_) {
+        if (::fsync(f.fd) != 0) ok = false;
+        if (::close(f.fd) != 0) ok = false;
+        f.fd = -1;
+    }
+    if (!ok) {
+        for (const Open& f : open_)
+            std::remove(f.path.c_str());
+    }
+    open_.clear();
     return ok;
+}
+
+void TSyncedFiles::Abandon() {
+    for (const Open& f : open_) {
+        if (f.fd >= 0) ::close(f.fd);
+        std::remove(f.path.c_str());
+    }
+    open_.clear();
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {

@@ -30,9 +30,29 @@ bool DirExists(const std::string& path);
 // Creates one folder level; true when it exists afterwards.
 bool MakeDir(const std::string& path);
 
-// Creates or truncates the file and writes the pieces, flushed to the disk before it is closed;
-// false (the file removed) on any failure.
-bool WriteFileSynced(const std::string& path, const std::vector<FilePiece>& pieces);
+// Files written together and flushed to the disk together: each file's way to the disk starts as
+// soon as it is written, so the disk works on one while the next is written. Files not yet synced
+// are removed when the set is abandoned or destroyed.
+class TSyncedFiles {
+  public:
+    TSyncedFiles() = default;
+    TSyncedFiles(const TSyncedFiles&) = delete;
+    TSyncedFiles& operator=(const TSyncedFiles&) = delete;
+    ~TSyncedFiles() { Abandon(); }
+    // Creates or truncates the file and writes the data; false on any failure.
+    bool Write(const std::string& path, const void* data, std::size_t size);
+    // Waits until every file written is on the disk and closes them; false on any failure.
+    bool Sync();
+    // Closes and removes every file not synced yet.
+    void Abandon();
+
+  private:
+    struct Open {
+        std::string path;
+        int fd;
+    };
+    std::vector<Open> open_;
+};
 bool RenameFile(const std::string& from, const std::string& to);
 void RemoveFile(const std::string& path);
 // Flushes a folder's entries (renames within it) to the disk.

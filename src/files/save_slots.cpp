@@ -136,24 +136,20 @@ bool WriteSlot(int32_t slot) {
         {&MissionInfo, sizeof MissionInfo},
     };
 
-    auto removeTemps = [&](int32_t upTo) {
-        for (int32_t i = 0; i <= upTo; ++i)
-            RemoveFile(folder + kSaveFileNames[i] + kTempSuffix);
-    };
+    TSyncedFiles temps;
     for (int32_t i = 0; i < kSaveFileCount; ++i) {
-        const std::string temp = folder + kSaveFileNames[i] + kTempSuffix;
         FilePiece piece = contents[i];
         const bool fault = SaveWriteFault && SaveWriteFault(i);
         if (fault) piece.size /= 2;
-        if (!WriteFileSynced(temp, {piece}) || fault) {
-            removeTemps(i);
+        if (!temps.Write(folder + kSaveFileNames[i] + kTempSuffix, piece.data, piece.size) || fault)
             return false;
-        }
     }
+    if (!temps.Sync()) return false;
     for (int32_t i = 0; i < kSaveFileCount; ++i) {
         const std::string name = folder + kSaveFileNames[i];
         if (!RenameFile(name + kTempSuffix, name)) {
-            removeTemps(kSaveFileCount - 1);
+            for (int32_t k = i; k < kSaveFileCount; ++k)
+                RemoveFile(folder + kSaveFileNames[k] + kTempSuffix);
             return false;
         }
     }

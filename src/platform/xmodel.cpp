@@ -328,7 +328,23 @@ bool XModel::Load(const std::string& path) {
     std::string text(size_t(size), '\0');
     in.seekg(0);
     if (!in.read(text.data(), size)) return false;
-    return LoadText(text);
+    // Every new game reloads all models; a file read before with the same text is not parsed again.
+    struct Parsed {
+        std::string text;
+        XModel model;
+        bool ok = false;
+    };
+    static std::unordered_map<std::string, Parsed> parsed;
+    Parsed& last = parsed[path];
+    if (last.text != text || text.empty()) {
+        last.ok = LoadText(text);
+        last.model = *this;
+        last.text = std::move(text);
+    }
+    const std::string dir = textureDir_;
+    *this = last.model;
+    textureDir_ = dir;
+    return last.ok;
 }
 
 bool XModel::LoadText(std::string_view text, std::string* error) {

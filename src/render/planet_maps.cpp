@@ -111,11 +111,16 @@ void DrawPlanetMap(i32 planet, i32, i32) {
     const f64 s = (p.Size - 1) / 255.0;
     TPixelSurface& surface = At(PlanetMapSurfaces, planet);
     plat::Image555* picture = MapPicture(planet);
+    // Column by column: the cells of one X lie next to each other in the record, so the walk
+    // reads the planet in order instead of a cell 21 KB away at every pixel.
+    i32 rows[kMapSide];
+    for (i32 j = 0; j < kMapSide; ++j)
+        rows[j] = PixelToCell(j, s);
     BeginPixelAccess(surface);
-    for (i32 j = 0; j < kMapSide; ++j) {
-        const i32 cz = PixelToCell(j, s);
-        for (i32 i = 0; i < kMapSide; ++i) {
-            const TMapColour c = PlanetMapColour(planet, PixelToCell(i, s), cz);
+    for (i32 i = 0; i < kMapSide; ++i) {
+        const i32 cx = PixelToCell(i, s);
+        for (i32 j = 0; j < kMapSide; ++j) {
+            const TMapColour c = PlanetMapColour(planet, cx, rows[j]);
             PutPixelRGB(surface, i, 255 - j, u8(c.R), u8(c.G), u8(c.B));
             if (picture) picture->SetPixel(i, 255 - j, uint32_t(c.R + 256 * c.G + 65536 * c.B));
         }

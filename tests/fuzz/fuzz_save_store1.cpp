@@ -5,9 +5,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const std::vector<kvfuzz::Bytes>& saved = kvfuzz::SavedGame();
-    kvfuzz::WriteSeeds({[&] {
-        return saved[1];
-    }()});
+    kvfuzz::WriteSeeds({[&] { return saved[1]; }()});
     return 0;
 }
 

@@ -1,4 +1,5 @@
-// "store2.dat" of a save slot, the five planets (26 MB: the input is laid over the saved file); the other five files are those of a real saved game.
+// "store2.dat" of a save slot, the five planets (26 MB: the input is laid over the saved file); the other
+// five files are those of a real saved game.
 #include <algorithm>
 
 #include "save_fuzz.h"
@@ -8,7 +9,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     kvfuzz::WriteSeeds({[&] {
         // Offset 0 and the file's first bytes.
         kvfuzz::Bytes seed(4, 0);
-        seed.insert(seed.end(), saved[2].begin(), saved[2].begin() + std::min<size_t>(saved[2].size(), 20000));
+        seed.insert(seed.end(), saved[2].begin(),
+                    saved[2].begin() + std::min<size_t>(saved[2].size(), 20000));
         return seed;
     }()});
     return 0;

@@ -1,13 +1,12 @@
-// "store3.dat" of a save slot, the twelve defence missiles; the other five files are those of a real saved game.
+// "store3.dat" of a save slot, the twelve defence missiles; the other five files are those of a real saved
+// game.
 #include <algorithm>
 
 #include "save_fuzz.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const std::vector<kvfuzz::Bytes>& saved = kvfuzz::SavedGame();
-    kvfuzz::WriteSeeds({[&] {
-        return saved[3];
-    }()});
+    kvfuzz::WriteSeeds({[&] { return saved[3]; }()});
     return 0;
 }
 

@@ -1,4 +1,5 @@
-// "store5.dat" of a save slot, the mission-info store (larger than an input: laid over the saved file); the other five files are those of a real saved game.
+// "store5.dat" of a save slot, the mission-info store (larger than an input: laid over the saved file); the
+// other five files are those of a real saved game.
 #include <algorithm>
 
 #include "save_fuzz.h"
@@ -8,7 +9,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     kvfuzz::WriteSeeds({[&] {
         // Offset 0 and the file's first bytes.
         kvfuzz::Bytes seed(4, 0);
-        seed.insert(seed.end(), saved[5].begin(), saved[5].begin() + std::min<size_t>(saved[5].size(), 20000));
+        seed.insert(seed.end(), saved[5].begin(),
+                    saved[5].begin() + std::min<size_t>(saved[5].size(), 20000));
         return seed;
     }()});
     return 0;
