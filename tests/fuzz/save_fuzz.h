@@ -77,6 +77,8 @@ inline const std::vector<Bytes>& SavedGame() {
         kv::GameWindow.Host = &host;
         kv::DataFolder = systemDir + "/Data/";
         if (std::system(("mkdir -p '" + Folder() + "System/Saved Games'").c_str()) != 0) std::abort();
+        // Two slots of 27 MB each in memory: gone with the process.
+        std::atexit([] { (void)std::system(("rm -rf '" + Folder() + "'").c_str()); });
         // A game some way in: ships in flight, particles about, a planet in view.
         kv::SetDefaultGameSetup();
         kv::SetRandSeed(5);
