@@ -4,6 +4,7 @@
 
 #include "gui/pictures.h"
 #include "shell/game_window.h"
+#include "simulation/training.h"
 #include "world/game_records.h"
 #include "world/game_setup.h"
 #include "world/main_state.h"
@@ -13,13 +14,6 @@
 namespace kv {
 
 namespace {
-
-// Objective places of the training game, by step 0..6.
-struct TWorldPoint {
-    f64 X, Z;
-};
-constexpr TWorldPoint kTrainingMarks[7] = {{2188, 1457}, {2188, 1457}, {903, 2097}, {903, 2097},
-                                           {2473, 471},  {1935, 1188}, {740, 880}};
 
 // Radians to the rotated draw's 255 steps per full turn; yaw and dish angles grow without wrap.
 i32 ToAngle255(f64 radians) {
@@ -53,9 +47,8 @@ void DrawRadarDisplay(i32 planet, i32 x, i32 y, i32 size) {
             const i32 pic = firstHalf ? (s.Downed != 0 ? 150 : 144) : 145;
             DrawImage(r.Px(s.CellX) - 4, r.Py(s.CellZ) - 4, pic, 0, 255);
         }
-    } else if (TrainingStep >= 0 && TrainingStep < 7) {
-        const TWorldPoint& m = kTrainingMarks[TrainingStep];
-        DrawImage(r.Px(m.X / 20) - 7, r.Py(m.Z / 20) - 7, firstHalf ? 176 : 177, 0, 255);
+    } else if (const TTrainingSite* m = TrainingSite(TrainingStep)) {
+        DrawImage(r.Px(m->X / 20) - 7, r.Py(m->Z / 20) - 7, firstHalf ? 176 : 177, 0, 255);
     }
 
     if (PlayerShip >= 0 && PlayerShip < static_cast<i32>(Ships.size())) {

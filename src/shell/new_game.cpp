@@ -91,6 +91,8 @@ void PlaceAlienCity() {
     }
 }
 
+} // namespace
+
 void PutCraftsOnBases() {
     i32 counters[kPlanetCount] = {};
     const i32 count = static_cast<i32>(Ships.size());
@@ -111,6 +113,8 @@ void PutCraftsOnBases() {
         k = std::min(k + 1, 4);
     }
 }
+
+namespace {
 
 // Fields of the main window that a new game starts from.
 void ResetMainWindowForNewGame() {

@@ -8,6 +8,9 @@ namespace kv {
 // bases; ends in the space map. With showProgress a LOADING window shows each step (the caller
 // clears the GUI afterwards). A missing or short world file raises GameError.
 void StartNewGame(bool showProgress);
+// Every craft on a planet landed on its planet's base parts, the first on part 0, then 1 and so on
+// up to part 4, each facing a random way.
+void PutCraftsOnBases();
 
 // The modal "LOADING" window, centred on the display, with its "PROGE" bar running from 0 to
 // maxPosition and standing at 0.
