@@ -2,6 +2,7 @@
 #include "screens/screens_fixture.h"
 #include "shell/frames.h"
 #include "world/game_records.h"
+#include "world/test_world.h"
 
 using namespace kv;
 
@@ -124,6 +125,7 @@ TEST_F(MainMenuFrameTest, TrainingStartsTheGameAndOpensItsBriefing) {
     TrainingStep = 5;
     KeyInfo = 16;
     CurrentPlanet = 3;
+    kvtest::MakeFlatPlanet(0, 150); // what the faked new game would have loaded
     InputState.GUIEventName = "TRAINING";
     Frame();
     EXPECT_EQ(InputState.GUIEventName, "");
@@ -133,6 +135,7 @@ TEST_F(MainMenuFrameTest, TrainingStartsTheGameAndOpensItsBriefing) {
     EXPECT_EQ(GameSetup.FuelUse, 0.02);
     EXPECT_EQ(GameSetup.AntimatterDrive, 1);
     EXPECT_EQ(CurrentPlanet, 0) << "entered planet 0";
+    EXPECT_EQ(Ships.size(), 3u) << "the training world";
     EXPECT_TRUE(IsWindowOpen("MISSIONINFO"));
     EXPECT_EQ(MissionInfo.Rows[0], "Welcome to Training area.");
     bool sawRadarKey = false;
