@@ -1,4 +1,5 @@
 #include "core/random.h"
+#include "platform/device3d_recorder.h"
 #include "screens/screens_fixture.h"
 #include "shell/frames.h"
 #include "world/game_records.h"
@@ -126,6 +127,9 @@ TEST_F(MainMenuFrameTest, TrainingStartsTheGameAndOpensItsBriefing) {
     KeyInfo = 16;
     CurrentPlanet = 3;
     kvtest::MakeFlatPlanet(0, 150); // what the faked new game would have loaded
+    // Entering the planet sets up its 3D drawing: on a recorder, not on a display made here.
+    plat::RecordingDevice3D device;
+    plat::SetDevice(&device);
     InputState.GUIEventName = "TRAINING";
     Frame();
     EXPECT_EQ(InputState.GUIEventName, "");
@@ -143,6 +147,8 @@ TEST_F(MainMenuFrameTest, TrainingStartsTheGameAndOpensItsBriefing) {
         if (MissionInfo.Rows[r].View().find("(" + GetKeyName(16) + ")") != std::string_view::npos)
             sawRadarKey = true;
     EXPECT_TRUE(sawRadarKey);
+    plat::SetDevice(nullptr);
+    kvtest::ResetAllGameState(); // the training game stays behind otherwise
 }
 
 } // namespace
