@@ -9,7 +9,6 @@
 #include "files/settings.h"
 #include "gui/gui_frame.h"
 #include "gui/gui_objects.h"
-#include "gui/input_state.h"
 #include "screens/file_selector.h"
 #include "shell/program.h"
 #include "support/app_harness.h"
@@ -45,12 +44,29 @@ void ClickObject(kvtest::AppHarness& app, const std::string& name) {
     app.RunTicks(3);
 }
 
-// The file selector's choice: the selector itself is another module's, so its result is set
-// here as a click on a slot row would leave it.
-void ChooseSlot(kvtest::AppHarness& app, int32_t slot, const char* command) {
-    kv::SelectedSlot = slot;
-    kv::InputState.GUIEventName = command;
+// Held over a tick, as the frame routines read the key's flag.
+void PressOptionsKey(kvtest::AppHarness& app) {
+    app.KeyDown(27);
     app.RunTicks(2);
+    app.KeyUp(27);
+    app.RunTicks(2);
+}
+
+// A slot of the open file selector clicked twice: the first click chooses it, the second acts
+// as the window's button (the slots 0 to 3 are in view).
+void ChooseSlot(kvtest::AppHarness& app, int32_t slot) {
+    const int32_t i = kv::FindLastGUIObject("FILESELECTOR");
+    ASSERT_GE(i, 0);
+    const kv::TGUIObject& w = kv::GUIObjects[static_cast<std::size_t>(i)];
+    const int x = w.X + 200, y = w.Y + 30 + 75 * slot + 35;
+    for (int click = 0; click < 2; ++click) {
+        app.MouseMove(x, y);
+        app.RunTicks(3);
+        app.MouseDown(plat::MouseButton::Left, x, y);
+        app.RunTicks(2);
+        app.MouseUp(plat::MouseButton::Left, x, y);
+        app.RunTicks(3);
+    }
 }
 
 TEST(SaveSlotsRun, SaveInPlayLoadFromTheMainMenuAndAFailedSave) {
@@ -69,17 +85,20 @@ TEST(SaveSlotsRun, SaveInPlayLoadFromTheMainMenuAndAFailedSave) {
 
     const size_t ships = kv::Ships.size();
     kv::AliensCaptured = 3;
-    ChooseSlot(app, 0, "FILE_SAVE");
+    PressOptionsKey(app);
+    ClickObject(app, "SAVEGAME");
+    ChooseSlot(app, 0);
     EXPECT_FALSE(kv::IsWindowOpen("QUERYWINDOW")) << "a save that worked says nothing";
     ASSERT_TRUE(fs::exists(options.exeFolder + "System/Saved Games/SaveGame0/store4.dat"));
 
-    // Back to the main menu, and the saved game again from there.
-    kv::InputState.GUIEventName = "MAINMENU";
-    app.RunTicks(2);
+    // Back to the main menu from the options still open, and the saved game again from there.
+    ClickObject(app, "MAINMENU");
     ClickObject(app, "QUERYBUTTON1_RETURN TO MAIN MENU?_YES");
     ASSERT_EQ(kv::GameState, 1);
     kv::AliensCaptured = 0;
-    ChooseSlot(app, 0, "FILE_LOAD");
+    ClickObject(app, "LOADGAME");
+    app.SaveScreenshot(options.exeFolder + "selector.png");
+    ChooseSlot(app, 0);
     EXPECT_EQ(kv::GameState, 3);
     EXPECT_TRUE(kv::IsWindowOpen("OPTIONSWINDOW"));
     EXPECT_EQ(kv::Ships.size(), ships);
@@ -89,7 +108,8 @@ TEST(SaveSlotsRun, SaveInPlayLoadFromTheMainMenuAndAFailedSave) {
 
     // The game waits behind its options; a save that fails there shows SAVE ERROR.
     kv::SaveWriteFault = [](int32_t file) { return file == 2; };
-    ChooseSlot(app, 1, "FILE_SAVE");
+    ClickObject(app, "SAVEGAME");
+    ChooseSlot(app, 1);
     kv::SaveWriteFault = nullptr;
     EXPECT_TRUE(kv::GUIObjectExists("QUERYBUTTON2_SAVE ERROR_OK"));
     EXPECT_FALSE(fs::exists(options.exeFolder + "System/Saved Games/SaveGame1/store0.dat"));
