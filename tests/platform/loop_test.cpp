@@ -11,6 +11,7 @@
 
 #include "platform/app.h"
 #include "platform/display.h"
+#include "platform/draw2d.h"
 #include "platform/png_codec.h"
 #include "support/app_harness.h"
 #include "support/paths.h"
@@ -29,6 +30,7 @@ struct Recorder {
     int width = 640, height = 480, bits = 32;
     uint32_t fill = 0x1E1EB4;
     std::function<void()> onTick; // extra work in a tick
+    std::function<void()> onDraw; // draws after the fill
     bool logMoves = true;         // off where a real pointer over the window (X11) would add to the log
 
     plat::AppHandlers Handlers() {
@@ -47,6 +49,7 @@ struct Recorder {
             Display& d = Display::Get();
             if (!d.CanDraw()) return;
             d.FillBackBuffer(fill);
+            if (onDraw) onDraw();
             d.Flip();
         };
         h.onKeyDown = [this](int vk) { log.push_back("down " + std::to_string(vk)); };
@@ -487,6 +490,63 @@ TEST(BackBuffer, FlipSendsAPictureOnlyWhenTheWindowDoesNotShowItAlready) {
     app.RunTicks(1);
     EXPECT_EQ(Display::Get().PresentCount(), first + 4);
     EXPECT_EQ(app.ReadBackBuffer()[0], 0x102030u);
+}
+
+// A frame in memory of the window's size goes into the window's own pixels a row at a time, only
+// the rows that differ: whatever changed, first row, last row or one pixel, the window shows the
+// frame.
+TEST(BackBuffer, TheWindowsPixelsShowEveryChangeOfTheFrame) {
+    struct InMemory {
+        InMemory() { plat::SetRasteriser(plat::Rasteriser::Own); }
+        ~InMemory() { plat::SetRasteriser(plat::Rasteriser::Auto); }
+    } inMemory;
+    AppHarness app;
+    Recorder rec;
+    std::vector<plat::Rect2D> rects;
+    rec.onDraw = [&] {
+        uint32_t colour = 0x203040;
+        for (const plat::Rect2D& r : rects)
+            plat::BackBuffer2D().FillRect(r, colour += 0x112233);
+    };
+    app.Start(rec.Handlers());
+    app.OnLoopThread([] { plat::SetClientSize(640, 480); });
+    app.RunTicks(3);
+    auto windowPixels = [&] {
+        std::vector<uint32_t> px;
+        app.OnLoopThread([&] {
+            SDL_Surface* s = SDL_GetWindowSurface(Window());
+            if (!s || s->w != 640 || s->h != 480 || s->format->BytesPerPixel != 4) return;
+            for (int y = 0; y < s->h; ++y) {
+                const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                                    std::size_t(y) * s->pitch);
+                for (int x = 0; x < s->w; ++x)
+                    px.push_back(row[x] & 0xFFFFFF);
+            }
+        });
+        return px;
+    };
+    ASSERT_EQ(windowPixels(), app.ReadBackBuffer()) << "the frame goes into the window's pixels";
+    struct Step {
+        const char* what;
+        std::vector<plat::Rect2D> rects;
+        bool sent;
+    };
+    const Step steps[] = {
+        {"a band", {{0, 100, 640, 120}}, true},
+        {"the same band", {{0, 100, 640, 120}}, false},
+        {"first and last rows", {{0, 0, 640, 1}, {0, 479, 640, 480}}, true},
+        {"one pixel", {{0, 0, 640, 1}, {0, 479, 640, 480}, {639, 300, 640, 301}}, true},
+        {"two bands apart", {{5, 10, 20, 30}, {600, 400, 640, 470}}, true},
+        {"nothing", {}, true},
+        {"nothing again", {}, false},
+    };
+    for (const Step& s : steps) {
+        rects = s.rects;
+        const unsigned long before = Display::Get().PresentCount();
+        app.RunTicks(1);
+        EXPECT_EQ(Display::Get().PresentCount(), before + (s.sent ? 1 : 0)) << s.what;
+        EXPECT_EQ(windowPixels(), app.ReadBackBuffer()) << s.what;
+    }
 }
 
 TEST(Services, WindowPlacementCursorAndSeams) {
