@@ -293,7 +293,12 @@ bool Display::CopyToWindow(int dw, int dh) {
     const std::size_t row = static_cast<std::size_t>(width_) * sizeof(uint32_t);
     static std::vector<SDL_Rect> bands; // runs of rows that differ
     bands.clear();
-    for (int y = 0; y < height_; ++y) {
+    if (whole && static_cast<std::size_t>(surface->pitch) == row) {
+        // One copy of the whole frame, which the C library makes with stores that bypass the cache.
+        std::memcpy(surface->pixels, src, row * static_cast<std::size_t>(height_));
+        bands.push_back(SDL_Rect{0, 0, width_, height_});
+    }
+    for (int y = bands.empty() ? 0 : height_; y < height_; ++y) {
         const uint32_t* from = src + static_cast<std::size_t>(y) * width_;
         void* to = static_cast<uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch;
         if (!whole && std::memcmp(to, from, row) == 0) continue;

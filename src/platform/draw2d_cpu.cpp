@@ -33,6 +33,29 @@ inline uint32_t Blend(uint32_t s, uint32_t d, uint32_t a) {
     return rbq | gq << 8;
 }
 
+// Copies n texels without their top byte onto d, leaving pixels under key texels (when keyed) as
+// they are.
+void CopyRow(uint32_t* __restrict d, const uint32_t* __restrict s, int32_t n, bool keyed, uint32_t key) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i rgb = _mm_set1_epi32(0xFFFFFF), vkey = _mm_set1_epi32(static_cast<int32_t>(key));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i t = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), rgb);
+        __m128i out = t;
+        if (keyed) {
+            const __m128i skip = _mm_cmpeq_epi32(t, vkey);
+            const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            out = _mm_or_si128(_mm_and_si128(skip, old), _mm_andnot_si128(skip, t));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t t = s[i] & 0xFFFFFFu;
+        if (!keyed || t != key) d[i] = t;
+    }
+}
+
 // Blends a row of masked texels onto d, leaving pixels under key texels (when keyed) as they are.
 void BlendRow(uint32_t* d, const uint32_t* texels, int32_t n, uint32_t a, bool keyed, uint32_t key) {
     int32_t i = 0;
@@ -92,16 +115,7 @@ void CpuDraw2D::Blit(const Picture2D& pic, const Rect2D& src, const Rect2D& dst,
         for (int32_t y = v.Top; y < v.Bottom; ++y) {
             const uint32_t* s =
                 pic.Pixels + static_cast<std::size_t>(src.Top + (y - dst.Top)) * pic.Width + firstColumn;
-            uint32_t* d = pixels_ + static_cast<std::size_t>(y) * pitch_ + v.Left;
-            if (keyed) {
-                for (int32_t i = 0; i < n; ++i) {
-                    const uint32_t t = s[i] & 0xFFFFFFu;
-                    d[i] = t == key ? d[i] : t;
-                }
-            } else {
-                for (int32_t i = 0; i < n; ++i)
-                    d[i] = s[i] & 0xFFFFFFu;
-            }
+            CopyRow(pixels_ + static_cast<std::size_t>(y) * pitch_ + v.Left, s, n, keyed, key);
         }
         return;
     }
@@ -143,8 +157,7 @@ void CpuDraw2D::Blit(const Picture2D& pic, const Rect2D& src, const Rect2D& dst,
         if (a >= 255 && !rowHasKey) {
             std::memcpy(d, texels, static_cast<std::size_t>(n) * sizeof(uint32_t));
         } else if (a >= 255) {
-            for (int32_t i = 0; i < n; ++i)
-                d[i] = texels[i] == key ? d[i] : texels[i];
+            CopyRow(d, texels, n, true, key);
         } else {
             BlendRow(d, texels, n, a, rowHasKey, key);
         }
