@@ -60,14 +60,16 @@ void CopyRow(uint32_t* __restrict d, const uint32_t* __restrict s, int32_t n, bo
 void BlendRow(uint32_t* d, const uint32_t* texels, int32_t n, uint32_t a, bool keyed, uint32_t key) {
     int32_t i = 0;
 #if defined(__SSE2__)
-    // Four pixels at a time in 16-bit lanes, with the same sums and the same division.
-    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), bias = _mm_set1_epi16(127);
+    // Four pixels at a time in 16-bit lanes, with the same sums; x / 255 there as
+    // (x * 0x8081) >> 23, exact for every sum.
+    const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi16(127);
+    const __m128i inverse = _mm_set1_epi16(static_cast<int16_t>(0x8081));
     const __m128i va = _mm_set1_epi16(static_cast<int16_t>(a)),
                   vb = _mm_set1_epi16(static_cast<int16_t>(255 - a));
     const __m128i rgb = _mm_set1_epi32(0xFFFFFF), vkey = _mm_set1_epi32(static_cast<int32_t>(key));
     auto half = [&](__m128i s, __m128i t) {
         const __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, va), _mm_mullo_epi16(t, vb)), bias);
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+        return _mm_srli_epi16(_mm_mulhi_epu16(x, inverse), 7);
     };
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
