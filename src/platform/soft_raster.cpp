@@ -8,21 +8,27 @@
 #include <mutex>
 #include <thread>
 
+#include <emmintrin.h>
+
 namespace plat {
 namespace {
 
 constexpr int kTile = 64;
-constexpr int kSub = 256;          // subpixel steps a pixel, as OpenGL rasterisers snap
-constexpr uint32_t kSpread = 1500; // triangles worth waking the other threads for
-constexpr int kPlanes = 8;         // z, 1/w, and u, v, r, g, b, fog over w
+constexpr int kSub = 256;                 // subpixel steps a pixel, as OpenGL rasterisers snap
+constexpr uint32_t kSpread = 1500;        // triangles worth waking the other threads for
+constexpr uint64_t kSpreadPixels = 65536; // pixels likewise
+constexpr int kPlanes = 8;                // z, 1/w, and u, v, r, g, b, fog over w
 
 // A triangle set up for drawing: three edge functions over subpixel coordinates (inside where
 // all are >= 0, ties going to the bottom and left edges), its pixel box and its attribute planes.
 struct Tri {
     int64_t a[3], b[3], c[3];
     int minX, minY, maxX, maxY;
-    float refX, refY;        // where the planes are anchored, in pixels
-    float plane[kPlanes][3]; // value at the anchor, change per pixel in x and in y
+    float refX, refY; // where the planes are anchored, in pixels
+    // Per plane: the value at the anchor and its change per pixel in x and in y.
+    alignas(16) float at[kPlanes];
+    alignas(16) float dx[kPlanes];
+    alignas(16) float dy[kPlanes];
     const SoftTexture* texture;
 };
 
@@ -166,6 +172,83 @@ inline void Sample(const SoftTexture& t, float u, float v, float& r, float& g, f
     b = ch(16);
 }
 
+// The fast paths below do the plain path's arithmetic, operation for operation, four channels at a
+// time: the same IEEE results, so the same bits.
+
+// floor, for |x| < 1e7 (as Sample keeps its coordinates).
+inline int FloorInt(float x) {
+    int i = int(x);
+    return float(i) > x ? i - 1 : i;
+}
+
+// i mod n into 0..n-1. For integer-valued |i| <= 1e7 this is exactly what Sample's float
+// i - n * floor(i / n) gives: the quotient never rounds across a whole number there.
+inline int Wrap(int i, int n) {
+    if ((n & (n - 1)) == 0) return i & (n - 1);
+    int r = i % n;
+    return r < 0 ? r + n : r;
+}
+
+// A texel's RGBA bytes as four floats.
+inline __m128 Texel(uint32_t p) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i v = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(p)), zero);
+    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(v, zero));
+}
+
+// Sample's red, green and blue in lanes 0 to 2, lane 3 is 1.
+inline __m128 SampleFast(const SoftTexture& t, float u, float v) {
+    float s = u * float(t.width) - 0.5f, q = v * float(t.height) - 0.5f;
+    if (!(std::fabs(s) < 1e7f)) s = 0;
+    if (!(std::fabs(q) < 1e7f)) q = 0;
+    const int is = FloorInt(s), iq = FloorInt(q);
+    const __m128 ws = _mm_set1_ps(s - float(is)), wq = _mm_set1_ps(q - float(iq));
+    const int i0 = Wrap(is, t.width), j0 = Wrap(iq, t.height);
+    const int i1 = i0 + 1 == t.width ? 0 : i0 + 1;
+    const int j1 = j0 + 1 == t.height ? 0 : j0 + 1;
+    const uint32_t* row0 = t.texels.data() + size_t(j0) * size_t(t.width);
+    const uint32_t* row1 = t.texels.data() + size_t(j1) * size_t(t.width);
+    const __m128 c00 = Texel(row0[i0]), c10 = Texel(row0[i1]), c01 = Texel(row1[i0]), c11 = Texel(row1[i1]);
+    const __m128 top = _mm_add_ps(c00, _mm_mul_ps(_mm_sub_ps(c10, c00), ws));
+    const __m128 bottom = _mm_add_ps(c01, _mm_mul_ps(_mm_sub_ps(c11, c01), ws));
+    const __m128 c =
+        _mm_mul_ps(_mm_add_ps(top, _mm_mul_ps(_mm_sub_ps(bottom, top), wq)), _mm_set1_ps(1.0f / 255.0f));
+    const __m128 rgb = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+    return _mm_or_ps(_mm_and_ps(c, rgb), _mm_setr_ps(0, 0, 0, 1));
+}
+
+// Clamp01 per lane (the two differ only for a NaN, which no fragment carries).
+inline __m128 Clamp01(__m128 x) {
+    return _mm_min_ps(_mm_max_ps(x, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+}
+
+// Where a row of the target is inside an edge that changes by step per pixel and is e at its
+// first pixel: the first pixel n >= 0 with e + n * step >= 0 (step > 0, e < 0), or the last one
+// (step < 0, e >= 0); either way no further than limit.
+inline int64_t FirstInside(int64_t e, int64_t step, int64_t limit) {
+    if (e + limit * step < 0) return limit + 1;
+    int64_t n = int64_t(double(-e) / double(step)); // within one of the answer, then exact
+    n = std::clamp<int64_t>(n, 0, limit);
+    while (e + n * step < 0)
+        ++n;
+    while (n > 0 && e + (n - 1) * step >= 0)
+        --n;
+    return n;
+}
+inline int64_t LastInside(int64_t e, int64_t step, int64_t limit) {
+    if (e + limit * step >= 0) return limit;
+    int64_t n = int64_t(double(e) / double(-step));
+    n = std::clamp<int64_t>(n, 0, limit);
+    while (e + n * step < 0)
+        --n;
+    while (n < limit && e + (n + 1) * step >= 0)
+        ++n;
+    return n;
+}
+
+enum class DepthMode { Off, LessEqual, Less, Any };
+enum class BlendMode { Off, Add };
+
 } // namespace
 
 struct SoftRaster::Impl {
@@ -181,7 +264,12 @@ struct SoftRaster::Impl {
     struct alignas(64) Chunk {
         std::vector<Tri> tris;
         std::vector<std::vector<uint32_t>> bins;
+        uint64_t area = 0; // pixels of the triangles' boxes
     };
+    bool plain = false;
+    // How the current draw rasterises a triangle with and without a texture.
+    using RasterFn = void (Impl::*)(const SoftState&, const Tri&, int, int, int, int);
+    RasterFn rasterTextured = nullptr, rasterUntextured = nullptr;
     std::vector<Chunk> chunks;
 
     void EnsureChunks(int n) {
@@ -283,14 +371,15 @@ struct SoftRaster::Impl {
         t.refY = y0;
         for (int k = 0; k < kPlanes; ++k) {
             float a0 = planes[k][0], d1 = planes[k][1] - a0, d2 = planes[k][2] - a0;
-            t.plane[k][0] = a0;
-            t.plane[k][1] = (d1 * dy2 - d2 * dy1) * inv;
-            t.plane[k][2] = (d2 * dx1 - d1 * dx2) * inv;
+            t.at[k] = a0;
+            t.dx[k] = (d1 * dy2 - d2 * dy1) * inv;
+            t.dy[k] = (d2 * dx1 - d1 * dx2) * inv;
         }
         t.texture = tex;
         Chunk& ch = chunks[size_t(chunk)];
         uint32_t index = uint32_t(ch.tris.size());
         ch.tris.push_back(t);
+        ch.area += uint64_t(t.maxX - t.minX + 1) * uint64_t(t.maxY - t.minY + 1);
         auto& b = ch.bins;
         for (int ty = t.minY / kTile; ty <= t.maxY / kTile; ++ty)
             for (int tx = t.minX / kTile; tx <= t.maxX / kTile; ++tx)
@@ -373,11 +462,15 @@ struct SoftRaster::Impl {
         const Box b = TileBox(tile);
         for (int c = 0; c < chunkCount; ++c) {
             const Chunk& ch = chunks[size_t(c)];
-            for (uint32_t i : ch.bins[size_t(tile)])
-                Raster(st, ch.tris[i], b.x0, b.y0, b.x1 - 1, b.y1 - 1);
+            for (uint32_t i : ch.bins[size_t(tile)]) {
+                const Tri& t = ch.tris[i];
+                (this->*(t.texture ? rasterTextured : rasterUntextured))(st, t, b.x0, b.y0, b.x1 - 1,
+                                                                         b.y1 - 1);
+            }
         }
     }
 
+    // The plain path: any state, one channel and one pixel at a time.
     void Raster(const SoftState& st, const Tri& t, int tx0, int ty0, int tx1, int ty1) {
         int xa = std::max(t.minX, tx0), xb = std::min(t.maxX, tx1);
         int ya = std::max(t.minY, ty0), yb = std::min(t.maxY, ty1);
@@ -388,34 +481,134 @@ struct SoftRaster::Impl {
             int64_t e0 = t.a[0] * Px + t.b[0] * Py + t.c[0];
             int64_t e1 = t.a[1] * Px + t.b[1] * Py + t.c[1];
             int64_t e2 = t.a[2] * Px + t.b[2] * Py + t.c[2];
-            const int64_t s0 = t.a[0] * kSub, s1 = t.a[1] * kSub, s2 = t.a[2] * kSub;
-            // The run of the row inside all three edges: each edge is linear along the row.
             int lo = xa, hi = xb;
-            const int64_t e[3] = {e0, e1, e2}, step[3] = {s0, s1, s2};
-            for (int k = 0; k < 3 && lo <= hi; ++k) {
-                if (step[k] == 0) {
-                    if (e[k] < 0) hi = lo - 1;
-                } else if (step[k] > 0) {
-                    if (e[k] < 0) lo = std::max(lo, xa + int((-e[k] + step[k] - 1) / step[k]));
-                } else {
-                    if (e[k] < 0)
-                        hi = lo - 1;
-                    else
-                        hi = std::min(hi, xa + int(e[k] / -step[k]));
-                }
-            }
-            if (lo > hi) continue;
+            if (!Span(t, e0, e1, e2, xa, xb, lo, hi)) continue;
             const float fx = float(lo) + 0.5f - t.refX, fy = float(py) + 0.5f - t.refY;
             float at[kPlanes];
             for (int k = 0; k < kPlanes; ++k)
-                at[k] = t.plane[k][0] + t.plane[k][1] * fx + t.plane[k][2] * fy;
+                at[k] = t.at[k] + t.dx[k] * fx + t.dy[k] * fy;
             size_t idx = RowStart(py) + size_t(lo);
             for (int px = lo; px <= hi; ++px, ++idx) {
                 Fragment(st, t, at, idx, depthTest, depthWrite);
                 for (int k = 0; k < kPlanes; ++k)
-                    at[k] += t.plane[k][1];
+                    at[k] += t.dx[k];
             }
         }
+    }
+
+    // The run [lo, hi] of a row from xa to xb inside all three edges, whose values at xa are e0 to
+    // e2: each edge is linear along the row. False when the run is empty.
+    static bool Span(const Tri& t, int64_t e0, int64_t e1, int64_t e2, int xa, int xb, int& lo, int& hi) {
+        const int64_t e[3] = {e0, e1, e2};
+        const int64_t limit = xb - xa;
+        int64_t first = 0, last = limit;
+        for (int k = 0; k < 3; ++k) {
+            const int64_t step = t.a[k] * kSub;
+            if (step == 0) {
+                if (e[k] < 0) return false;
+            } else if (step > 0) {
+                if (e[k] < 0) first = std::max(first, FirstInside(e[k], step, limit));
+            } else {
+                if (e[k] < 0) return false;
+                last = std::min(last, LastInside(e[k], step, limit));
+            }
+        }
+        if (first > last) return false;
+        lo = xa + int(first);
+        hi = xa + int(last);
+        return true;
+    }
+
+    // The plain path's pixels, four channels at a time, for the common states: depth off or one of
+    // the usual tests, opaque or added (ONE, ONE).
+    template <DepthMode D, bool Write, BlendMode B, bool Textured>
+    void RasterFast(const SoftState& st, const Tri& t, int tx0, int ty0, int tx1, int ty1) {
+        int xa = std::max(t.minX, tx0), xb = std::min(t.maxX, tx1);
+        int ya = std::max(t.minY, ty0), yb = std::min(t.maxY, ty1);
+        if (xa > xb || ya > yb) return;
+        const __m128 dxLo = _mm_load_ps(t.dx), dxHi = _mm_load_ps(t.dx + 4);
+        const __m128 dyLo = _mm_load_ps(t.dy), dyHi = _mm_load_ps(t.dy + 4);
+        const __m128 atLo = _mm_load_ps(t.at), atHi = _mm_load_ps(t.at + 4);
+        const __m128 one = _mm_set1_ps(1.0f), fog = _mm_setr_ps(st.fogR, st.fogG, st.fogB, 0);
+        const __m128 k255 = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f);
+        const __m128i zero = _mm_setzero_si128();
+        for (int py = ya; py <= yb; ++py) {
+            const int64_t Py = int64_t(py) * kSub + kSub / 2, Px = int64_t(xa) * kSub + kSub / 2;
+            int lo = xa, hi = xb;
+            if (!Span(t, t.a[0] * Px + t.b[0] * Py + t.c[0], t.a[1] * Px + t.b[1] * Py + t.c[1],
+                      t.a[2] * Px + t.b[2] * Py + t.c[2], xa, xb, lo, hi))
+                continue;
+            const __m128 fx = _mm_set1_ps(float(lo) + 0.5f - t.refX),
+                         fy = _mm_set1_ps(float(py) + 0.5f - t.refY);
+            __m128 lo4 = _mm_add_ps(_mm_add_ps(atLo, _mm_mul_ps(dxLo, fx)), _mm_mul_ps(dyLo, fy));
+            __m128 hi4 = _mm_add_ps(_mm_add_ps(atHi, _mm_mul_ps(dxHi, fx)), _mm_mul_ps(dyHi, fy));
+            const size_t row = RowStart(py);
+            uint32_t* cp = colour.data() + row;
+            float* dp = depth.data() + row;
+            for (int px = lo; px <= hi; ++px, lo4 = _mm_add_ps(lo4, dxLo), hi4 = _mm_add_ps(hi4, dxHi)) {
+                const float z = _mm_cvtss_f32(lo4);
+                if constexpr (D == DepthMode::LessEqual) {
+                    if (!(z <= dp[px])) continue;
+                } else if constexpr (D == DepthMode::Less) {
+                    if (!(z < dp[px])) continue;
+                } else if constexpr (D == DepthMode::Any) {
+                    if (!DepthPasses(st.zFunc, z, dp[px])) continue;
+                }
+                const float w = 1.0f / _mm_cvtss_f32(_mm_shuffle_ps(lo4, lo4, 1));
+                const __m128 wv = _mm_set1_ps(w);
+                __m128 c = Clamp01(_mm_mul_ps(hi4, wv)); // r, g, b and the fog factor
+                if constexpr (Textured) {
+                    const __m128 uv = _mm_mul_ps(lo4, wv);
+                    c = _mm_mul_ps(c, SampleFast(*t.texture, _mm_cvtss_f32(_mm_shuffle_ps(uv, uv, 2)),
+                                                 _mm_cvtss_f32(_mm_shuffle_ps(uv, uv, 3))));
+                }
+                const __m128 f = _mm_shuffle_ps(c, c, 0xFF);
+                c = _mm_add_ps(_mm_mul_ps(f, c), _mm_mul_ps(_mm_sub_ps(one, f), fog));
+                if constexpr (B == BlendMode::Add) {
+                    __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(cp[px])), zero);
+                    d = _mm_shuffle_epi32(_mm_unpacklo_epi16(d, zero), _MM_SHUFFLE(3, 0, 1, 2));
+                    c = _mm_add_ps(Clamp01(c), _mm_div_ps(_mm_cvtepi32_ps(d), k255));
+                }
+                __m128i bytes = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(Clamp01(c), k255), half));
+                bytes = _mm_shuffle_epi32(bytes, _MM_SHUFFLE(3, 0, 1, 2)); // to 0x00RRGGBB order
+                bytes = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), bytes);
+                cp[px] = uint32_t(_mm_cvtsi128_si32(bytes)) & 0xFFFFFFu;
+                if constexpr (D != DepthMode::Off && Write) dp[px] = z;
+            }
+        }
+    }
+
+    template <DepthMode D, bool Write, BlendMode B> void ChooseFast() {
+        rasterTextured = &Impl::RasterFast<D, Write, B, true>;
+        rasterUntextured = &Impl::RasterFast<D, Write, B, false>;
+    }
+    template <DepthMode D, bool Write> void ChooseFastBlend(BlendMode b) {
+        if (b == BlendMode::Add)
+            ChooseFast<D, Write, BlendMode::Add>();
+        else
+            ChooseFast<D, Write, BlendMode::Off>();
+    }
+    template <DepthMode D> void ChooseFastWrite(bool write, BlendMode b) {
+        if (write)
+            ChooseFastBlend<D, true>(b);
+        else
+            ChooseFastBlend<D, false>(b);
+    }
+
+    // The raster routines for a draw in this state.
+    void ChooseRaster(const SoftState& st) {
+        rasterTextured = rasterUntextured = &Impl::Raster;
+        const bool added = st.srcBlend == kBlendOne && st.destBlend == kBlendOne;
+        if (plain || (st.blend && !added)) return;
+        const BlendMode b = st.blend ? BlendMode::Add : BlendMode::Off;
+        if (!st.zEnable)
+            ChooseFastBlend<DepthMode::Off, false>(b);
+        else if (st.zFunc == kCmpLessEqual)
+            ChooseFastWrite<DepthMode::LessEqual>(st.zWrite, b);
+        else if (st.zFunc == kCmpLess)
+            ChooseFastWrite<DepthMode::Less>(st.zWrite, b);
+        else
+            ChooseFastWrite<DepthMode::Any>(st.zWrite, b);
     }
 
     inline void Fragment(const SoftState& st, const Tri& t, const float* at, size_t idx, bool depthTest,
@@ -475,6 +668,13 @@ uint32_t* SoftRaster::Colour() {
     return impl_->colour.data();
 }
 
+const float* SoftRaster::Depth() {
+    Impl& p = *impl_;
+    if (p.clearDepth) std::fill(p.depth.begin(), p.depth.end(), p.clearZ);
+    p.clearDepth = false;
+    return p.depth.data();
+}
+
 void SoftRaster::Clear(uint32_t rgb, bool colour, float depth, bool depthToo) {
     Impl& p = *impl_;
     if (colour) {
@@ -485,6 +685,10 @@ void SoftRaster::Clear(uint32_t rgb, bool colour, float depth, bool depthToo) {
         p.clearDepth = true;
         p.clearZ = depth;
     }
+}
+
+void SoftRaster::SetPlainFragments(bool on) {
+    impl_->plain = on;
 }
 
 void SoftRaster::Draw(const SoftState& state, const SoftVertex* vertices, const SoftPart* parts,
@@ -499,16 +703,18 @@ void SoftRaster::Draw(const SoftState& state, const SoftVertex* vertices, const 
     }
     firstTri[size_t(partCount)] = total;
     if (total == 0) return;
-    const int chunks = total >= kSpread ? p.pool->Size() : 1;
+    // More chunks than threads, taken in turn: a thread the machine holds back delays only its own.
+    const int chunks = total >= kSpread ? 2 * p.pool->Size() : 1;
     p.EnsureChunks(chunks);
     for (int c = 0; c < chunks; ++c) {
         p.chunks[size_t(c)].tris.clear();
+        p.chunks[size_t(c)].area = 0;
         for (auto& b : p.chunks[size_t(c)].bins)
             b.clear();
     }
+    p.ChooseRaster(state);
     // Chunk c sets up the triangles [c, c + 1) x total / chunks of the sequence, in order.
     auto setUp = [&](int c) {
-        if (c >= chunks) return;
         uint64_t from = total * uint64_t(c) / uint64_t(chunks),
                  to = total * uint64_t(c + 1) / uint64_t(chunks);
         int part = int(std::upper_bound(firstTri.begin(), firstTri.end(), from) - firstTri.begin()) - 1;
@@ -517,8 +723,16 @@ void SoftRaster::Draw(const SoftState& state, const SoftVertex* vertices, const 
                 ++part;
             const SoftPart& sp = parts[part];
             const uint32_t* idx = sp.indices + (k - firstTri[size_t(part)]) * 3;
-            p.Triangle(state, vertices[idx[0]], vertices[idx[1]], vertices[idx[2]], sp.texture, c);
+            // A texture without texels samples as white.
+            const SoftTexture* tex =
+                sp.texture && sp.texture->width > 0 && sp.texture->height > 0 ? sp.texture : nullptr;
+            p.Triangle(state, vertices[idx[0]], vertices[idx[1]], vertices[idx[2]], tex, c);
         }
+    };
+    std::atomic<int> nextChunk{0};
+    auto setUpSome = [&](int) {
+        for (int c; (c = nextChunk.fetch_add(1)) < chunks;)
+            setUp(c);
     };
     const int tiles = p.tilesX * p.tilesY;
     std::atomic<int> next{0};
@@ -527,11 +741,15 @@ void SoftRaster::Draw(const SoftState& state, const SoftVertex* vertices, const 
             p.DrawTile(state, t, chunks);
     };
     if (chunks > 1) {
-        p.pool->Run(setUp);
+        p.pool->Run(setUpSome);
         p.pool->Run(draw);
     } else {
         setUp(0);
-        draw(0);
+        // A few large triangles are drawn on all threads too.
+        if (p.chunks[0].area >= kSpreadPixels)
+            p.pool->Run(draw);
+        else
+            draw(0);
     }
     p.clearColour = p.clearDepth = false;
 }
