@@ -108,6 +108,7 @@ class DisplayDevice3D final : public Device3D {
     void DrawIndexedTriangles(const Vertex* v, int vertexCount, const uint16_t* idx,
                               int indexCount) override {
         if (vertexCount <= 0 || indexCount < 3) return;
+        if (RepeatChangesNothing() && MirroredHalves(idx, indexCount)) indexCount /= 2;
         uint32_t base = Begin(vertexCount);
         const ScreenPoint* sp =
             backEnd_->Append(v, vertexCount, state_, ShadingOf(state_), viewProjection_, key_);
@@ -244,6 +245,25 @@ class DisplayDevice3D final : public Device3D {
         float loy = std::max(std::ceil(y0 - 0.5f - kSlack), 0.0f);
         float hiy = std::min(std::floor(y1 - 0.5f + kSlack), float(key_.height - 1));
         return !(hix < lox || hiy < loy);
+    }
+
+    // A part seen from both sides repeats its triangles with their corners turned the other way
+    // (the same first corner). With culling off, an opaque draw that tests and writes depth paints
+    // the repeat's pixels again with the values it painted them with: the same corners give the
+    // same coverage, depth and colour, and the repeat passes the test only where it holds the depth
+    // already. The space map's background is such a part, and covers the screen.
+    bool RepeatChangesNothing() const {
+        const DeviceState& s = state_;
+        return s.cullMode == kCullNone && !s.alphaBlend && s.zEnable && s.zWrite &&
+               (s.zFunc == kCmpLessEqual || s.zFunc == kCmpLess);
+    }
+    static bool MirroredHalves(const uint16_t* idx, int count) {
+        if (count % 6 != 0) return false;
+        const int half = count / 2;
+        for (int i = 0; i < half; i += 3)
+            if (idx[half + i] != idx[i] || idx[half + i + 1] != idx[i + 2] || idx[half + i + 2] != idx[i + 1])
+                return false;
+        return true;
     }
 
     TextureHandle TextureOf(int unit) const { return unit < 0 ? 0 : unitTex_[unit]; }

@@ -257,6 +257,40 @@ TEST_P(DeviceProbe, BatchedDrawsMatchSingleDrawsAndRepaintedTexturesShow) {
     ExpectNear(Read(W / 2 + 20, H / 2), {153, 0, 0}, "after repaint");
 }
 
+// A part seen from both sides repeats its triangles turned the other way round. Drawn in one call,
+// as the models are, it shows exactly as its two halves drawn one after the other: opaque (where
+// the device may leave the repeat out) over a smaller part, and added (where it must not).
+TEST_P(DeviceProbe, APartSeenFromBothSidesShowsAsItsTwoHalvesDrawnInTurn) {
+    // Like the space map's background: textured with the full-screen picture, past every edge.
+    const plat::Vertex quad[4] = {{-130, 100, 150, 0, 0, -1, 0, 0},
+                                  {130, 100, 150, 0, 0, -1, 1, 0},
+                                  {130, -100, 150, 0, 0, -1, 1, 1},
+                                  {-130, -100, 150, 0, 0, -1, 0, 1}};
+    const uint16_t both[12] = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
+    for (bool added : {false, true}) {
+        SCOPED_TRACE(added ? "added" : "opaque");
+        std::vector<uint32_t> shown[2];
+        for (int halves = 1; halves <= 2; ++halves) {
+            plat::Display::Get().Clear(20, 30, 40);
+            kv::SelectMaterialAndTexture(1, -1, 0, 90, 160, 30);
+            Quad(-30, -20, 40, 30, 149.5f);
+            kv::SetAdditiveBlending(added);
+            kv::SelectMaterialAndTexture(-1, 46, 0, 0, 0, 0);
+            if (halves == 1) {
+                plat::Device().DrawIndexedTriangles(quad, 4, both, 12);
+            } else {
+                plat::Device().DrawIndexedTriangles(quad, 4, both, 6);
+                plat::Device().DrawIndexedTriangles(quad, 4, both + 6, 6);
+            }
+            kv::SetAdditiveBlending(false);
+            plat::FlushPending3D();
+            shown[halves - 1] = plat::Display::Get().ReadBackBuffer();
+        }
+        EXPECT_EQ(shown[0], shown[1]);
+        EXPECT_NE(shown[0][0] & 0xFFFFFF, 0x141E28u) << "the part should cover the view";
+    }
+}
+
 // Whatever the device holds back is drawn before 2D drawing, a read-back or a fill touches the
 // back buffer, and the 2D drawer's held quads go before the 3D drawn after them: the picture shows
 // the draws in the order they were made.
