@@ -26,6 +26,7 @@ class RecordingDevice3D final : public Device3D {
         DestroyTexture
     };
     struct Call {
+        Call(Kind k, uint32_t a0 = 0, uint32_t b0 = 0) : kind(k), a(a0), b(b0) {}
         Kind kind;
         uint32_t a = 0, b = 0; // state and value; stage and handle; transform type; counts; model number
         Material material{};

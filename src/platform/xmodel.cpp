@@ -313,6 +313,7 @@ constexpr size_t kMaxModelFile = 64u << 20;
 } // namespace
 
 void XModel::Clear() {
+    found_ = -1;
     frames_.clear();
     meshes_.clear();
     root_ = -1;
@@ -361,6 +362,7 @@ bool XModel::LoadText(std::string_view text, std::string* error) {
 }
 
 int XModel::AddFrame(const std::string& name, const Mat4& matrix, int parent) {
+    found_ = -1;
     const int idx = int(frames_.size());
     frames_.push_back(Frame{});
     frames_.back().name = name;
@@ -419,6 +421,8 @@ void XModel::AddMesh(int frame, float alpha, const std::vector<Vertex>& corners)
 }
 
 XModel::Frame* XModel::FindFrame(const std::string& name) {
+    // The game asks for the same frame at every draw of the model.
+    if (found_ >= 0 && foundName_ == name) return &frames_[size_t(found_)];
     auto same = [&](const std::string& a) {
         if (a.size() != name.size()) return false;
         for (size_t i = 0; i < a.size(); ++i)
@@ -427,8 +431,12 @@ XModel::Frame* XModel::FindFrame(const std::string& name) {
                 return false;
         return true;
     };
-    for (Frame& f : frames_)
-        if (same(f.name)) return &f;
+    for (size_t i = 0; i < frames_.size(); ++i)
+        if (same(frames_[i].name)) {
+            found_ = int(i);
+            foundName_ = name;
+            return &frames_[i];
+        }
     return nullptr;
 }
 
@@ -465,16 +473,15 @@ void XModel::Walk(Device3D& device, int frame, const Mat4& parent, bool transluc
 void XModel::Render(Device3D& device) const {
     if (root_ < 0) return;
     const Mat4 world = device.GetTransform(TransformType::World);
-    const Material material = device.GetMaterial();
     const TextureHandle texture = device.GetTexture();
-    const uint32_t blend = device.GetRenderState(RenderState::AlphaBlendEnable);
-    const uint32_t src = device.GetRenderState(RenderState::SrcBlend);
-    const uint32_t dst = device.GetRenderState(RenderState::DestBlend);
     Walk(device, root_, world, false);
     bool anyTranslucent = false;
     for (const Mesh& m : meshes_)
         anyTranslucent |= m.alpha < 1.0f;
     if (anyTranslucent) {
+        const uint32_t blend = device.GetRenderState(RenderState::AlphaBlendEnable);
+        const uint32_t src = device.GetRenderState(RenderState::SrcBlend);
+        const uint32_t dst = device.GetRenderState(RenderState::DestBlend);
         device.SetRenderState(RenderState::AlphaBlendEnable, 1);
         device.SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha);
         device.SetRenderState(RenderState::DestBlend, kBlendInvSrcAlpha);
@@ -485,7 +492,7 @@ void XModel::Render(Device3D& device) const {
     }
     device.SetTransform(TransformType::World, world);
     if (device.GetTexture() != texture) device.SetTexture(0, texture);
-    (void)material; // meshes never change the material
+    // Meshes never change the material, so it needs no putting back.
 }
 
 } // namespace plat

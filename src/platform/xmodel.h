@@ -61,6 +61,8 @@ class XModel {
     std::vector<Mesh> meshes_;
     int root_ = -1;
     std::string textureDir_;
+    int found_ = -1; // the frame FindFrame found last, for that name
+    std::string foundName_;
 };
 
 } // namespace plat

@@ -166,8 +166,10 @@ TTint BlendTint(i32 r, i32 g, i32 b, f64 fade, bool hit, i32 hitLevel) {
 
 plat::Mat4 PlacementMatrix(f64 x, f64 y, f64 z, f64 rotX, f64 rotY, f64 rotZ) {
     float ax = float(rotX), ay = float(rotY), az = float(rotZ);
-    float cx = std::cos(ax), sx = std::sin(ax), cy = std::cos(ay), sy = std::sin(ay), cz = std::cos(az),
-          sz = std::sin(az);
+    // Most placements leave some angles at 0, whose cosine and sine are exactly 1 and 0.
+    auto cosOf = [](float a) { return a == 0 ? 1.0f : std::cos(a); };
+    auto sinOf = [](float a) { return a == 0 ? a : std::sin(a); };
+    float cx = cosOf(ax), sx = sinOf(ax), cy = cosOf(ay), sy = sinOf(ay), cz = cosOf(az), sz = sinOf(az);
     plat::Mat4 rx = plat::Mat4::Identity(), ry = plat::Mat4::Identity(), rz = plat::Mat4::Identity(),
                t = plat::Mat4::Identity();
     rx.m[1][1] = cx;
