@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "files/settings.h"
+#include "gui/fonts.h"
+#include "gui/gui_objects.h"
 #include "gui/picture_collection.h"
 #include "platform/device3d.h"
 #include "platform/display.h"
@@ -40,6 +42,7 @@ void EnterNewGame() {
     kv::DataFolder = kvtest::SystemDir() + "/Data/";
     plat::Display::Get().EnsureContext();
     if (kv::SystemGFX.Count() == 0) kv::SystemGFX.LoadFromFile(kvtest::SystemDir() + "/GFX/SystemGFX.dat");
+    kv::LoadSystemFonts(kv::DataFolder);
     kv::SetDefaultSettings(kv::Settings);
     kv::Settings.FullScreen = 0;
     kv::Settings.DisplayWidth = 1024;
@@ -49,6 +52,7 @@ void EnterNewGame() {
     kv::GameWindow.SystemTimerTimer(0); // the first drawable tick opens the menu
     kv::SetDefaultGameSetup();
     kv::StartNewGame(false);
+    kv::ClearGUI(); // as the new-game window's OK leaves it: no window open, the world moving
     kv::EnterPlanet(0);
     for (int i = 0; i < 30; ++i)
         kv::GameWindow.SystemTimerTimer(0);

@@ -7,6 +7,7 @@
 
 #include "files/settings.h"
 #include "gui/fonts.h"
+#include "gui/gui_objects.h"
 #include "gui/picture_collection.h"
 #include "platform/display.h"
 #include "platform/png_codec.h"
@@ -40,6 +41,7 @@ void BM_SpaceMapTick(benchmark::State& state) {
 
     kv::SetDefaultGameSetup();
     kv::StartNewGame(false);
+    kv::ClearGUI(); // as the new-game window's OK leaves it: no window open, the world moving
     // Twenty aliens between the two stars, on their way to the home planets.
     int sent = 0;
     for (std::size_t i = 0; i < kv::Ships.size() && sent < 20; ++i) {
@@ -56,7 +58,11 @@ void BM_SpaceMapTick(benchmark::State& state) {
         kv::GameWindow.SystemTimerTimer(0);
     for (auto _ : state)
         kv::GameWindow.SystemTimerTimer(0);
+    int flying = 0;
+    for (const kv::TShip& s : kv::Ships)
+        flying += s.IsCraft == 0 && s.Planet == -1 && s.Destroyed == 0;
     state.counters["aliens_in_flight"] = sent;
+    state.counters["still_in_flight"] = flying;
     // The last frame as a picture, for a look at what was measured.
     std::vector<uint32_t> px = plat::Display::Get().ReadBackBuffer();
     if (px.size() == 1024u * 768u)
