@@ -4,6 +4,7 @@
 // batch ends when what its draws share changes, or when it is flushed.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -297,7 +298,12 @@ class DisplayDevice3D final : public Device3D {
         BatchKey k = CurrentKey();
         if (backEnd_->PendingVertices() != 0 && !(k == key_)) Flush();
         if (backEnd_->PendingVertices() + size_t(vertexCount) > 4000000) Flush();
-        viewProjection_ = k.view * k.projection;
+        // Most draws keep the view and projection of the draw before.
+        if (std::memcmp(&k.view, &key_.view, sizeof(Mat4)) != 0 ||
+            std::memcmp(&k.projection, &key_.projection, sizeof(Mat4)) != 0 || !viewProjectionSet_) {
+            viewProjection_ = k.view * k.projection;
+            viewProjectionSet_ = true;
+        }
         key_ = k;
         unit_ = -1;
         TextureHandle t = state_.texture;
@@ -336,6 +342,7 @@ class DisplayDevice3D final : public Device3D {
     std::unordered_map<TextureHandle, Image555> textures_;
     TextureHandle nextHandle_ = 1;
     Mat4 viewProjection_ = Mat4::Identity();
+    bool viewProjectionSet_ = false; // viewProjection_ is key_'s view times its projection
     BatchKey key_{};
     struct Run {
         int unit; // index into unitTex_, -1 untextured

@@ -2,6 +2,7 @@
 // software renderer: it draws into the display's frame in memory, where the 2D drawing goes too.
 // The vertices go to the rasteriser in clip space with the same colour and fog bytes the OpenGL
 // back end hands on; it drops what covers no pixel centre itself, on its threads.
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -29,9 +30,16 @@ class OwnBackEnd3D final : public Device3DBackEnd {
         t.width = image.Width();
         t.height = image.Height();
         t.texels.resize(size_t(t.width) * size_t(t.height));
+        // Shadow and map pictures are repainted during play: a table of every 5-5-5 value.
+        static const std::vector<uint32_t> expanded = [] {
+            std::vector<uint32_t> e(65536);
+            for (uint32_t p = 0; p < e.size(); ++p)
+                e[p] = RgbaOf(Image555::To888(uint16_t(p)));
+            return e;
+        }();
         const uint16_t* src = image.Data();
         for (size_t i = 0; i < t.texels.size(); ++i)
-            t.texels[i] = RgbaOf(Image555::To888(src[i]));
+            t.texels[i] = expanded[src[i]];
     }
 
     void DropTexture(TextureHandle h) override { textures_.erase(h); }
@@ -39,8 +47,19 @@ class OwnBackEnd3D final : public Device3DBackEnd {
     const ScreenPoint* Append(const Vertex* src, int count, const DeviceState& s, const Shading& h,
                               const Mat4& viewProjection, const BatchKey&) override {
         const Mat4& w = s.world;
-        const Mat4 c = w * viewProjection;
-        const Mat4 viewOf = w * s.view;
+        // Runs of draws share their transforms (every terrain tile has the same).
+        if (!transformsSet_ || std::memcmp(&w, &world_, sizeof(Mat4)) != 0 ||
+            std::memcmp(&viewProjection, &viewProjection_, sizeof(Mat4)) != 0 ||
+            std::memcmp(&s.view, &view_, sizeof(Mat4)) != 0) {
+            world_ = w;
+            viewProjection_ = viewProjection;
+            view_ = s.view;
+            clip_ = w * viewProjection;
+            viewOf_ = w * s.view;
+            transformsSet_ = true;
+        }
+        const Mat4& c = clip_;
+        const Mat4& viewOf = viewOf_;
         size_t first = vertices_.size();
         vertices_.resize(first + size_t(count));
         SoftVertex* out = vertices_.data() + first;
@@ -99,6 +118,9 @@ class OwnBackEnd3D final : public Device3DBackEnd {
     std::unordered_map<TextureHandle, SoftTexture> textures_;
     std::vector<SoftVertex> vertices_;
     std::vector<SoftPart> parts_;
+    // The last draw's transforms and their products.
+    bool transformsSet_ = false;
+    Mat4 world_, viewProjection_, view_, clip_, viewOf_;
 };
 
 } // namespace
