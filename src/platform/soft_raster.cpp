@@ -545,7 +545,10 @@ struct SoftRaster::Impl {
             const size_t row = RowStart(py);
             uint32_t* cp = colour.data() + row;
             float* dp = depth.data() + row;
-            for (int px = lo; px <= hi; ++px, lo4 = _mm_add_ps(lo4, dxLo), hi4 = _mm_add_ps(hi4, dxHi)) {
+            int px = lo;
+            for (; px + 3 <= hi; px += 4)
+                Four<D, Write, B, Textured>(st, t, lo4, hi4, dxLo, dxHi, cp + px, dp + px);
+            for (; px <= hi; ++px, lo4 = _mm_add_ps(lo4, dxLo), hi4 = _mm_add_ps(hi4, dxHi)) {
                 const float z = _mm_cvtss_f32(lo4);
                 if constexpr (D == DepthMode::LessEqual) {
                     if (!(z <= dp[px])) continue;
@@ -576,6 +579,120 @@ struct SoftRaster::Impl {
                 if constexpr (D != DepthMode::Off && Write) dp[px] = z;
             }
         }
+    }
+
+    // Four pixels of a row side by side, each lane doing what the loop above does for its pixel; the
+    // running sums step on by four pixels.
+    template <DepthMode D, bool Write, BlendMode B, bool Textured>
+    static void Four(const SoftState& st, const Tri& t, __m128& lo4, __m128& hi4, __m128 dxLo, __m128 dxHi,
+                     uint32_t* cp, float* dp) {
+        __m128 z = lo4, q = _mm_add_ps(z, dxLo), u = _mm_add_ps(q, dxLo), v = _mm_add_ps(u, dxLo);
+        __m128 r = hi4, g = _mm_add_ps(r, dxHi), b = _mm_add_ps(g, dxHi), f = _mm_add_ps(b, dxHi);
+        lo4 = _mm_add_ps(v, dxLo);
+        hi4 = _mm_add_ps(f, dxHi);
+        _MM_TRANSPOSE4_PS(z, q, u, v); // lanes are now the four pixels
+        _MM_TRANSPOSE4_PS(r, g, b, f);
+        const __m128 stored = _mm_loadu_ps(dp);
+        __m128 pass;
+        if constexpr (D == DepthMode::LessEqual) {
+            pass = _mm_cmple_ps(z, stored);
+        } else if constexpr (D == DepthMode::Less) {
+            pass = _mm_cmplt_ps(z, stored);
+        } else if constexpr (D == DepthMode::Any) {
+            alignas(16) float zs[4], ds[4];
+            _mm_store_ps(zs, z);
+            _mm_store_ps(ds, stored);
+            pass = _mm_castsi128_ps(_mm_setr_epi32(
+                -int(DepthPasses(st.zFunc, zs[0], ds[0])), -int(DepthPasses(st.zFunc, zs[1], ds[1])),
+                -int(DepthPasses(st.zFunc, zs[2], ds[2])), -int(DepthPasses(st.zFunc, zs[3], ds[3]))));
+        } else {
+            pass = _mm_castsi128_ps(_mm_set1_epi32(-1));
+        }
+        if (_mm_movemask_ps(pass) == 0) return;
+        const __m128 one = _mm_set1_ps(1.0f), k255 = _mm_set1_ps(255.0f);
+        const __m128 w = _mm_div_ps(one, q);
+        r = Clamp01(_mm_mul_ps(r, w));
+        g = Clamp01(_mm_mul_ps(g, w));
+        b = Clamp01(_mm_mul_ps(b, w));
+        f = Clamp01(_mm_mul_ps(f, w));
+        if constexpr (Textured) {
+            __m128 tr, tg, tb;
+            SampleFour(*t.texture, _mm_mul_ps(u, w), _mm_mul_ps(v, w), tr, tg, tb);
+            r = _mm_mul_ps(r, tr);
+            g = _mm_mul_ps(g, tg);
+            b = _mm_mul_ps(b, tb);
+        }
+        const __m128 away = _mm_sub_ps(one, f);
+        r = _mm_add_ps(_mm_mul_ps(f, r), _mm_mul_ps(away, _mm_set1_ps(st.fogR)));
+        g = _mm_add_ps(_mm_mul_ps(f, g), _mm_mul_ps(away, _mm_set1_ps(st.fogG)));
+        b = _mm_add_ps(_mm_mul_ps(f, b), _mm_mul_ps(away, _mm_set1_ps(st.fogB)));
+        const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cp));
+        const __m128i low = _mm_set1_epi32(255);
+        if constexpr (B == BlendMode::Add) {
+            r = _mm_add_ps(Clamp01(r),
+                           _mm_div_ps(_mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(old, 16), low)), k255));
+            g = _mm_add_ps(Clamp01(g),
+                           _mm_div_ps(_mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(old, 8), low)), k255));
+            b = _mm_add_ps(Clamp01(b), _mm_div_ps(_mm_cvtepi32_ps(_mm_and_si128(old, low)), k255));
+        }
+        const __m128 half = _mm_set1_ps(0.5f);
+        auto toByte = [&](__m128 x) {
+            return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(Clamp01(x), k255), half));
+        };
+        const __m128i px = _mm_or_si128(
+            _mm_or_si128(_mm_slli_epi32(toByte(r), 16), _mm_slli_epi32(toByte(g), 8)), toByte(b));
+        const __m128i keep = _mm_castps_si128(pass);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cp),
+                         _mm_or_si128(_mm_and_si128(keep, px), _mm_andnot_si128(keep, old)));
+        if constexpr (D != DepthMode::Off && Write)
+            _mm_storeu_ps(dp, _mm_or_ps(_mm_and_ps(pass, z), _mm_andnot_ps(pass, stored)));
+    }
+
+    // SampleFast for four pixels, a channel a register.
+    static void SampleFour(const SoftTexture& t, __m128 u, __m128 v, __m128& r, __m128& g, __m128& b) {
+        const __m128 limit = _mm_set1_ps(1e7f), signless = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+        __m128 s = _mm_sub_ps(_mm_mul_ps(u, _mm_set1_ps(float(t.width))), _mm_set1_ps(0.5f));
+        __m128 q = _mm_sub_ps(_mm_mul_ps(v, _mm_set1_ps(float(t.height))), _mm_set1_ps(0.5f));
+        s = _mm_and_ps(s, _mm_cmplt_ps(_mm_and_ps(s, signless), limit));
+        q = _mm_and_ps(q, _mm_cmplt_ps(_mm_and_ps(q, signless), limit));
+        auto floorOf = [](__m128 x) {
+            __m128i i = _mm_cvttps_epi32(x);
+            return _mm_add_epi32(i, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(i), x)));
+        };
+        const __m128i is = floorOf(s), iq = floorOf(q);
+        const __m128 ws = _mm_sub_ps(s, _mm_cvtepi32_ps(is)), wq = _mm_sub_ps(q, _mm_cvtepi32_ps(iq));
+        alignas(16) int si[4], qi[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(si), is);
+        _mm_store_si128(reinterpret_cast<__m128i*>(qi), iq);
+        alignas(16) uint32_t p00[4], p10[4], p01[4], p11[4];
+        for (int k = 0; k < 4; ++k) {
+            const int i0 = Wrap(si[k], t.width), j0 = Wrap(qi[k], t.height);
+            const int i1 = i0 + 1 == t.width ? 0 : i0 + 1;
+            const int j1 = j0 + 1 == t.height ? 0 : j0 + 1;
+            const uint32_t* row0 = t.texels.data() + size_t(j0) * size_t(t.width);
+            const uint32_t* row1 = t.texels.data() + size_t(j1) * size_t(t.width);
+            p00[k] = row0[i0];
+            p10[k] = row0[i1];
+            p01[k] = row1[i0];
+            p11[k] = row1[i1];
+        }
+        const __m128i c00 = _mm_load_si128(reinterpret_cast<const __m128i*>(p00));
+        const __m128i c10 = _mm_load_si128(reinterpret_cast<const __m128i*>(p10));
+        const __m128i c01 = _mm_load_si128(reinterpret_cast<const __m128i*>(p01));
+        const __m128i c11 = _mm_load_si128(reinterpret_cast<const __m128i*>(p11));
+        const __m128i low = _mm_set1_epi32(255);
+        auto channel = [&](int shift) {
+            const __m128i count = _mm_cvtsi32_si128(shift);
+            auto at = [&](__m128i c) { return _mm_cvtepi32_ps(_mm_and_si128(_mm_srl_epi32(c, count), low)); };
+            const __m128 a = at(c00), bq = at(c10), c = at(c01), d = at(c11);
+            const __m128 top = _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(bq, a), ws));
+            const __m128 bottom = _mm_add_ps(c, _mm_mul_ps(_mm_sub_ps(d, c), ws));
+            return _mm_mul_ps(_mm_add_ps(top, _mm_mul_ps(_mm_sub_ps(bottom, top), wq)),
+                              _mm_set1_ps(1.0f / 255.0f));
+        };
+        r = channel(0);
+        g = channel(8);
+        b = channel(16);
     }
 
     template <DepthMode D, bool Write, BlendMode B> void ChooseFast() {
