@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "core/random.h"
 #include "gui/gui_objects.h"
 #include "gui/input_state.h"
 #include "screens/message_ticker.h"
@@ -51,6 +52,8 @@ class TrainingPlay : public ::testing::Test {
         app->Start([] { return kv::ProgramEntry(); });
         ASSERT_FALSE(app->Finished());
         app->RunTicks(3);
+        // The game seeds itself from the clock; a fixed seed makes every run the same flight.
+        kv::SetRandSeed(20261219);
     }
     void TearDown() override {
         if (!app) return;
@@ -78,7 +81,7 @@ class TrainingPlay : public ::testing::Test {
 
     // The player's hands: the keys held through the next tick.
     void Hold(int vk, bool on) {
-        if (on == held.count(vk) > 0) return;
+        if (on == (held.count(vk) > 0)) return;
         if (on) {
             app->KeyDown(vk);
             held.insert(vk);
