@@ -314,8 +314,9 @@ void Fire() {
     TGameSetup& gs = GameSetup;
     if (gs.ReloadTicks > 0) --gs.ReloadTicks;
     const TShip& s = Craft();
+    // After the victory the gun is silent: particles no longer age then, so shots would pile up.
     if (gs.ReloadTicks > 0 || !(KeyHeld(KeyFire) || InputState.LeftDown != 0) || !NoWindow() ||
-        s.Downed != 0 || s.Landed != 0 || s.Destroyed != 0)
+        s.Downed != 0 || s.Landed != 0 || s.Destroyed != 0 || GameEndState.Victory != 0)
         return;
     // Only a damaged save holds another weapon: it fires the standard one.
     const TWeapon& wpn = kWeapons[gs.Weapon >= 0 && gs.Weapon < 5 ? gs.Weapon : 0];

@@ -444,7 +444,7 @@ TEST_F(PlanetViewFrameTest, AWindowFreezesTheCraftButNotTheDrawing) {
     EXPECT_EQ(TextAt(8, 20, 768 - 20 - 22), "FUEL : 100 %");
 }
 
-TEST_F(PlanetViewFrameTest, AfterVictoryTheCraftThrustsAndFallsButDoesNotTurn) {
+TEST_F(PlanetViewFrameTest, AfterVictoryTheCraftThrustsAndFallsButNeitherTurnsNorFires) {
     GameEndState.Victory = 1;
     TShip& s = Craft();
     s.Landed = 0;
@@ -453,11 +453,22 @@ TEST_F(PlanetViewFrameTest, AfterVictoryTheCraftThrustsAndFallsButDoesNotTurn) {
     UpdateShipDerivedValues(PlayerShip);
     Hold(KeyThrust, true);
     Hold(KeyRotateDown, true);
+    Hold(KeyFire, true);
     InputState.DeltaX = 40;
+    Particles.clear();
+    GameSetup.ReloadTicks = 2;
     Tick();
     EXPECT_DOUBLE_EQ(s.WantedPitch, -M_PI / 2);
     EXPECT_EQ(s.WantedYaw, 0);
     EXPECT_DOUBLE_EQ(s.VelY, -0.2 + 1);
+    // Neither the fire key nor the left button shoots once the reload has run out.
+    InputState.LeftDown = 1;
+    for (int tick = 0; tick < 10; ++tick) {
+        s.Y = 200;
+        Tick();
+    }
+    EXPECT_EQ(GameSetup.ReloadTicks, 0);
+    EXPECT_TRUE(Particles.empty());
 }
 
 TEST_F(PlanetViewFrameTest, HeadUpLayoutByWidth) {
