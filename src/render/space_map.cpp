@@ -98,10 +98,9 @@ void DrawButton(i32 left, i32 top, u8 armed, i32 normal, i32 pressed, i32 hover)
 void DrawCornerButtons(i32 w, i32 h) {
     const TSpaceMapSelection& sel = SpaceMapSelection;
     const i32 top = h - 120;
-    if (GameEndState.Defeat != 0) {
-        DrawButton(w - 120, top, EndButtonArmed, 173, 174, 175);
-        return;
-    }
+    // What is drawn is what the tick lets the player click.
+    if (IsEndButtonActive()) DrawButton(w - 120, top, EndButtonArmed, 173, 174, 175);
+    if (GameEndState.Defeat != 0) return;
     if (SpaceMapSelectionActive == 0) return;
     if (sel.Planet >= 0) {
         if (CanConfigureShips()) DrawButton(w - 420, top, ShipConfigButtonArmed, 195, 196, 197);

@@ -10,9 +10,9 @@
 #include "screens/game_windows.h"
 #include "screens/info_panels.h"
 #include "shell/frames.h"
+#include "shell/game_calls.h"
 #include "shell/game_window.h"
 #include "simulation/contamination.h"
-#include "simulation/defence_missiles.h"
 #include "world/game_records.h"
 #include "world/game_setup.h"
 #include "world/main_state.h"
@@ -198,7 +198,7 @@ void ReleaseCornerButtons() {
         if (s.Destroyed == 0 && s.Planet == -1) {
             const i32 target = s.TargetPlanet;
             // Only the four home planets have missiles; an alien heading nowhere is no target.
-            if (target >= 0 && target < kAlienWorld) LaunchDefenceMissile(target, ship);
+            if (target >= 0 && target < kAlienWorld) GameWindow.Calls->LaunchDefenceMissile(target, ship);
             UpdatePanelForTarget(target);
             LaunchButtonArmed = 0;
             in.GUIEventName = "";

@@ -332,6 +332,39 @@ TEST_F(SpaceMapScene, ALostGameShowsNoMarkersAndOnlyTheOptionsButton) {
     EXPECT_EQ(Pictures(), std::vector<int>{173});
 }
 
+TEST_F(SpaceMapScene, TheOptionsButtonIsDrawnWhereverTheTickOffersIt) {
+    kv::TShip craft{};
+    craft.IsCraft = 1;
+    craft.Planet = 0;
+    kv::Ships.push_back(craft);
+    kv::PlayerShip = 0;
+    struct Case {
+        const char* name;
+        uint8_t victory, defeat, training, landed, selected;
+        std::vector<int> want;
+    } cases[] = {
+        {"a game going on", 0, 0, 0, 1, 0, {}},
+        {"lost", 0, 1, 0, 0, 1, {173}},
+        {"won", 1, 0, 0, 0, 0, {173}},
+        {"won, a planet selected", 1, 0, 0, 0, 1, {173, 107, 127, 115}},
+        {"training, the craft landed", 0, 0, 1, 1, 0, {173}},
+        {"training, the craft flying", 0, 0, 1, 0, 0, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        pictures.clear();
+        kv::GameEndState.Victory = k.victory;
+        kv::GameEndState.Defeat = k.defeat;
+        kv::GameSetup.Training = k.training;
+        kv::Ships[0].Landed = k.landed;
+        kv::SpaceMapSelectionActive = k.selected;
+        kv::SpaceMapSelection =
+            k.selected ? kv::TSpaceMapSelection{1, -1, -1, -1} : kv::TSpaceMapSelection{-1, -1, -1, -1};
+        kv::DrawSpaceMap();
+        EXPECT_EQ(Pictures(), k.want);
+    }
+}
+
 TEST_F(SpaceMapScene, BackgroundAlongTheView) {
     struct Case {
         const char* name;

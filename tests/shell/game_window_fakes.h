@@ -231,6 +231,10 @@ class RecordingCalls final : public kv::TGameCalls {
         if (realPictures) kv::TGameCalls::LoadPictureCollection(path);
     }
     void LoadSystemFonts() override { Note("LoadSystemFonts"); }
+    void LaunchDefenceMissile(int32_t planet, int32_t target) override {
+        Note(Fmt("LaunchDefenceMissile(%ld,%ld)", planet, target));
+        kv::TGameCalls::LaunchDefenceMissile(planet, target);
+    }
     void Randomize() override {
         kv::SetRandSeed(1234);
         Note("Randomize");

@@ -358,6 +358,38 @@ TEST_F(SpaceMapFrame, CornerButtonPressesAndReleases) {
     }
 }
 
+TEST_F(SpaceMapFrame, ALaunchGoesOnlyToAHomePlanetsMissiles) {
+    struct Case {
+        int targetPlanet;
+        const char* launch; // "" none
+    } cases[] = {
+        {0, "LaunchDefenceMissile(0,0)"},
+        {3, "LaunchDefenceMissile(3,0)"},
+        {-1, ""}, // heading nowhere
+        {4, ""},  // the alien world has no missiles
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.targetPlanet);
+        kv::Ships.clear();
+        game.log.clear();
+        AlienInSpace(2000, 500, k.targetPlanet);
+        kv::SpaceMapSelection = {-1, 0, -1, -1};
+        kv::SpaceMapSelectionActive = 1;
+        Press(kMiddle, kButtonY);
+        Frame();
+        ASSERT_EQ(kv::LaunchButtonArmed, 1);
+        Release();
+        Frame();
+        std::string launched;
+        for (const std::string& entry : game.log)
+            if (entry.rfind("LaunchDefenceMissile(", 0) == 0) launched += entry;
+        EXPECT_EQ(launched, k.launch);
+        // Either way the press is used up and the alien stays selected.
+        EXPECT_EQ(kv::LaunchButtonArmed, 0);
+        EXPECT_EQ(kv::SpaceMapSelection.Ship, 0);
+    }
+}
+
 TEST_F(SpaceMapFrame, ShipConfigurationOnlyOverTheAlienWorld) {
     kv::GameSetup.NewWeapons = 1;
     kv::GameSetup.AliensNeeded = 2;

@@ -1,9 +1,10 @@
 // The space map played through the real loop with scripted mouse input, headless: a new game,
 // the pointer moved by mouse-look onto a planet, a click, the fly button; back on the map an alien
-// in flight selected. The back buffer is kept as PNG at each stage (also under $KORVANTH_SHOTS
-// when set, for a look at the scene).
+// in flight selected and a defence missile launched at it. The back buffer is kept as PNG at each stage (also
+// under $KORVANTH_SHOTS when set, for a look at the scene).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -78,22 +79,25 @@ class SpaceMapPlay : public ::testing::Test {
     std::unique_ptr<kvtest::AppHarness> app;
 };
 
-TEST_F(SpaceMapPlay, SelectAPlanetFlyThereAndSelectAnAlienInFlight) {
+TEST_F(SpaceMapPlay, SelectAPlanetFlyThereThenLaunchAtAnAlienInFlight) {
     int alien = -1;
     app->OnLoopThread([&alien] {
         kv::SetDefaultGameSetup();
         kv::StartNewGame(false);
-        // Send one alien on its way to planet 1, between the two stars.
+        // Send one alien on its way to planet 0, between the two stars. Planet 0 stands east of
+        // its star, so its missile's way to the alien keeps clear of the star's heat.
         for (std::size_t i = 0; i < kv::Ships.size() && alien < 0; ++i)
             if (kv::Ships[i].IsCraft == 0) alien = static_cast<int>(i);
         kv::TShip& s = kv::ShipAt(alien);
         s.Planet = -1;
-        s.TargetPlanet = 1;
+        s.TargetPlanet = 0;
         s.SpaceX = 2700;
         s.SpaceY = 1500;
         s.Yaw = -1.2;
+        kv::Planets[0].OrbitAngle = M_PI / 2;
     });
     ASSERT_GE(alien, 0);
+    ASSERT_EQ(kv::DefenceMissiles[0][0].Active, 1);
     app->RunTicks(30);
     EXPECT_EQ(kv::GameState, 3);
     Shot("space_map_browsing");
@@ -133,6 +137,25 @@ TEST_F(SpaceMapPlay, SelectAPlanetFlyThereAndSelectAnAlienInFlight) {
     EXPECT_EQ(kv::SpaceMapSelection.Planet, -1);
     app->RunTicks(30);
     Shot("space_map_alien_selected");
+
+    // LAUNCH: the first missile of the alien's destination takes it, climbs off its planet and
+    // flies out after it.
+    ASSERT_GE(kv::PanelPlanetStats.ArmedMissiles, 1);
+    app->MouseMove(W() - 175, H() - 75);
+    PressAndRelease(W() - 175, H() - 75);
+    const kv::TDefenceMissile& missile = kv::DefenceMissiles[0][0];
+    ASSERT_EQ(missile.Target, alien);
+    EXPECT_EQ(kv::LaunchButtonArmed, 0);
+    EXPECT_EQ(kv::DefenceMissiles[0][1].Target, -1);
+    for (int i = 0; i < 40 && missile.Planet != -1; ++i)
+        app->RunTicks(10);
+    ASSERT_EQ(missile.Planet, -1) << "the missile is still on its planet";
+    app->RunTicks(2);
+    const double away = missile.TargetDistance;
+    app->RunTicks(20);
+    EXPECT_EQ(missile.Active, 1);
+    EXPECT_LT(missile.TargetDistance, away - 40) << "the missile does not close on the alien";
+    Shot("space_map_missile_in_flight");
 }
 
 } // namespace
