@@ -102,7 +102,6 @@ void BackToMainMenu() {
 
 // Mouse-look again after a window over a running game closed.
 void Recapture() {
-    const TGameWindow& gw = GameWindow;
     if (GameState == 3) {
         if (GameEndState.Defeat == 0 && SpaceMapSelectionActive == 0) CaptureMouse();
     } else if (GameState == 2) {
@@ -126,7 +125,6 @@ void SetKeyButtonsDisabled(int32_t except, bool disabled) {
 // The SETKEY pairs: a click makes the function wait for a key, a second click while it waits
 // gives up. Returns true when one of them acted.
 bool HandleSetKey() {
-    TGameWindow& gw = GameWindow;
     for (int32_t n = 0; n <= 10; ++n) {
         const std::string name = "SETKEY" + std::to_string(n);
         if (AwaitedKeySlot == -1 && Take(name)) {
@@ -179,7 +177,6 @@ void ShowQueryWindow(const std::string& title, const std::string& text, const st
 }
 
 void HandleGUIEvents() {
-    TGameWindow& gw = GameWindow;
     RestorePlayerCraft();
 
     if (IsWindowOpen("SETTINGSWINDOW")) {

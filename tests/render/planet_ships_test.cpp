@@ -120,7 +120,9 @@ TEST_F(PlanetShips, LockMarkerAndBeamsFollowTheirShip) {
             EXPECT_NEAR(c->matrix(0, 0), want(0, 0), 1e-6);
             EXPECT_NEAR(c->matrix(0, 2), want(0, 2), 1e-6);
         }
-        if (c->a == 63) EXPECT_FLOAT_EQ(c->matrix(1, 1), 1.0f);
+        if (c->a == 63) {
+            EXPECT_FLOAT_EQ(c->matrix(1, 1), 1.0f);
+        }
         if (c->a == 87) {
             const plat::Mat4 want = kv::PlacementMatrix(100, 50 - 0.8, 200, -M_PI / 2, 0, 0);
             EXPECT_FLOAT_EQ(c->matrix(3, 1), want(3, 1));

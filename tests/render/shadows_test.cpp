@@ -268,7 +268,9 @@ TEST_F(Shadows, GroundPictureFollowsTypeContaminationAndDetail) {
         kv::Settings.TerrainLevel = k.terrainLevel;
         kv::TPlanetCell& c = kv::CellAt(k.planet, 10, 10);
         c.TerrainType = k.type, c.Contamination = k.level, c.Water = k.water;
-        if (!k.notInGame) EXPECT_EQ(kv::GetCellGroundPicture(10, 10), k.picture);
+        if (!k.notInGame) {
+            EXPECT_EQ(kv::GetCellGroundPicture(10, 10), k.picture);
+        }
         kv::Ships.clear();
         const int i = ShipAt(128, 128, 0);
         kv::Ships[size_t(i)].Planet = k.planet;

@@ -127,7 +127,7 @@ std::vector<WindowCase> WindowCases() {
 }
 
 TEST_F(ScreensTest, EveryWindowPlacesItsObjectsAtBothSizes) {
-    for (const auto [w, h] : {std::pair{1024, 768}, std::pair{640, 480}}) {
+    for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{640, 480}}) {
         for (const WindowCase& c : WindowCases()) {
             SCOPED_TRACE(std::string(c.Title) + " at " + std::to_string(w));
             ResetGUIForTests();
@@ -139,7 +139,9 @@ TEST_F(ScreensTest, EveryWindowPlacesItsObjectsAtBothSizes) {
                 ASSERT_NE(o, nullptr);
                 EXPECT_EQ(o->X, p.X);
                 EXPECT_EQ(o->Y, p.Y);
-                if (p.Caption) EXPECT_EQ(o->Caption, p.Caption);
+                if (p.Caption) {
+                    EXPECT_EQ(o->Caption, p.Caption);
+                }
             }
         }
     }

@@ -265,7 +265,9 @@ TEST_F(PlanetViewFrameTest, TakeOffFlyOutAndBackThenLandAndRefuel) {
             const auto& cell = LocationAt(0, x, z).Ships;
             const int n = static_cast<int>(std::count(cell.begin(), cell.end(), PlayerShip));
             listed += n;
-            if (n > 0) EXPECT_TRUE(x == s.CellX && z == s.CellZ);
+            if (n > 0) {
+                EXPECT_TRUE(x == s.CellX && z == s.CellZ);
+            }
         }
     EXPECT_EQ(listed, 1);
 }

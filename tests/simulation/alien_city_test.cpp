@@ -127,7 +127,9 @@ TEST_F(City, TheMotherAlienRisesAndSinks) {
         TickCounter = tick % 33;
         const i32 before = AlienCity.Rise;
         Frames(1);
-        if (before > -10) EXPECT_EQ(AlienCity.Rise, before - (TickCounter % 2 == 0 ? 1 : 0));
+        if (before > -10) {
+            EXPECT_EQ(AlienCity.Rise, before - (TickCounter % 2 == 0 ? 1 : 0));
+        }
     }
     EXPECT_EQ(AlienCity.Rise, -10);
     EXPECT_EQ(AlienCity.EyeCooldown[0], 7);

@@ -102,7 +102,9 @@ TEST_F(Mission, ReasonsToLose) {
         EXPECT_EQ(GameEndState.Defeat, k.lost ? 1 : 0) << k.name;
         EXPECT_EQ(Queued(), k.lost ? std::vector<std::string>{kGameOver} : std::vector<std::string>{})
             << k.name;
-        if (k.lost) EXPECT_EQ(GameState, 3) << k.name;
+        if (k.lost) {
+            EXPECT_EQ(GameState, 3) << k.name;
+        }
     }
 }
 

@@ -190,8 +190,9 @@ TEST_F(EndGame, ShotsToVictoryByTheRules) {
         while (GameEndState.Victory == 0 && shots < 20) {
             FireAtNextTarget();
             ++shots;
-            if (k.mother && AlienCity.CityDestroyed != 0 && GameEndState.Victory == 0)
+            if (k.mother && AlienCity.CityDestroyed != 0 && GameEndState.Victory == 0) {
                 EXPECT_EQ(AlienCity.VictoryReached, 0) << "the city's fall only frees the mother alien";
+            }
         }
         EXPECT_EQ(shots, k.shots) << int(k.mustShoot) << int(k.mother);
         EXPECT_EQ(AlienCity.VictoryReached, 1);
