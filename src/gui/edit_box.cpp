@@ -7,6 +7,7 @@
 #include "gui/gui_frame.h"
 #include "gui/gui_objects.h"
 #include "gui/input_state.h"
+#include "gui/picture_numbers.h"
 #include "gui/pictures.h"
 #include "gui/widgets.h"
 
@@ -53,7 +54,7 @@ void DrawEditBox(int32_t Index, std::string_view Name, std::string_view Parent, 
     if (Caret != -1) {
         const std::string_view before =
             From(Text, s).substr(0, static_cast<std::size_t>(std::max(Caret - s, 0)));
-        DrawImage(X + 4 + GetTextWidth(before, 0), Y + 3, 26, 0, 255);
+        DrawImage(X + 4 + GetTextWidth(before, 0), Y + 3, kCaretPicture, 0, 255);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "gui/fonts.h"
 #include "gui/gui_frame.h"
 #include "gui/gui_objects.h"
+#include "gui/picture_numbers.h"
 #include "gui/pictures.h"
 #include "gui/widgets.h"
 
@@ -17,7 +18,7 @@ void DrawComboBox(int32_t Index, std::string_view Name, std::string_view Parent,
     TDrawBatch batch;
     DrawBarSkin(X, Y, Width, State, Alpha);
     AddHitRegion(Name, Parent, Index, Rect(X, Y, X + Width, Y + 21));
-    DrawImage(X + Width - 12, Y + 8, 19, 0, 255);
+    DrawImage(X + Width - 12, Y + 8, kComboArrowPicture, 0, 255);
     const int32_t font = State == 3 ? 7 : 6;
     DrawText(X + 4, Y + 3, FitText(Caption, Width - 20, true, font), font);
 }
@@ -41,23 +42,23 @@ void DrawListRows(int32_t Index, std::string_view Name, std::string_view Parent,
     if (KeepOnScreen && X + wide > DrawTarget().Width()) X = X + Width - wide;
     TDrawBatch batch;
     AddHitRegion(Name, Parent, Index, Rect(X, Y, X + wide, Y + Height));
-    DrawImageRect(Rect(X, Y, X + wide, Y + Height), 20, 0, 255);
+    DrawImageRect(Rect(X, Y, X + wide, Y + Height), kListBackgroundPicture, 0, 255);
     for (int32_t i = 0; i < Height / 16; ++i) {
-        DrawImage(X, Y + 16 * i, 22, 0, 255);
-        DrawImage(X + wide - 1, Y + 16 * i, 23, 0, 255);
+        DrawImage(X, Y + 16 * i, kListLeftBorderPicture, 0, 255);
+        DrawImage(X + wide - 1, Y + 16 * i, kListRightBorderPicture, 0, 255);
     }
-    DrawImage(X, Y + Height - 16, 22, 0, 255);
-    DrawImage(X + wide - 1, Y + Height - 16, 23, 0, 255);
+    DrawImage(X, Y + Height - 16, kListLeftBorderPicture, 0, 255);
+    DrawImage(X + wide - 1, Y + Height - 16, kListRightBorderPicture, 0, 255);
     for (int32_t i = 0; i < wide / 16; ++i) {
-        DrawImage(X + 16 * i, Y, 21, 0, 255);
-        DrawImage(X + 16 * i, Y + Height - 1, 24, 0, 255);
+        DrawImage(X + 16 * i, Y, kListTopBorderPicture, 0, 255);
+        DrawImage(X + 16 * i, Y + Height - 1, kListBottomBorderPicture, 0, 255);
     }
-    DrawImage(X + wide - 16, Y, 21, 0, 255);
-    DrawImage(X + wide - 16, Y + Height - 1, 24, 0, 255);
+    DrawImage(X + wide - 16, Y, kListTopBorderPicture, 0, 255);
+    DrawImage(X + wide - 16, Y + Height - 1, kListBottomBorderPicture, 0, 255);
     if (Position != -1) {
         for (int32_t i = 0; i < wide / 16; ++i)
-            DrawImage(X + 16 * i, Y + 14 * Position, 25, 0, 255);
-        DrawImage(X + wide - 16, Y + 14 * Position, 25, 0, 255);
+            DrawImage(X + 16 * i, Y + 14 * Position, kListHighlightPicture, 0, 255);
+        DrawImage(X + wide - 16, Y + 14 * Position, kListHighlightPicture, 0, 255);
     }
     const std::string rowPrefix = std::string(Name) + kListRowSuffix;
     for (int32_t k = 0; k < static_cast<int32_t>(Items.size()); ++k) {
@@ -97,12 +98,12 @@ void DrawScrollBar(int32_t Index, std::string_view Name, std::string_view Parent
     };
     const std::string name(Name);
     TDrawBatch batch;
-    at(0, 28, 4 * state(MinusState) + 2 * v);
-    at(L - 15, 28, 4 * state(PlusState) + 2 * v + 1);
+    at(0, kScrollArrowPicture, 4 * state(MinusState) + 2 * v);
+    at(L - 15, kScrollArrowPicture, 4 * state(PlusState) + 2 * v + 1);
     AddHitRegion(name + kScrollNegativeSuffix, Parent, Index, span(0, 15));
     AddHitRegion(name + kScrollPositiveSuffix, Parent, Index, span(L - 15, L));
     const int32_t inner = L - 30;
-    const int32_t track = Vertical ? 29 : 30;
+    const int32_t track = Vertical ? kVerticalScrollTrackPicture : kHorizontalScrollTrackPicture;
     if (inner > 0) {
         for (int32_t i = 0; i < inner / 16; ++i)
             at(15 + 16 * i, track, 0);
@@ -115,7 +116,7 @@ void DrawScrollBar(int32_t Index, std::string_view Name, std::string_view Parent
     AddHitRegion(name + kPageUpSuffix, Parent, Index, span(15, ts));
     AddHitRegion(name + kPageDownSuffix, Parent, Index, span(ts + t, L - 15));
     const int32_t group = ThumbState == 2 ? 1 : (ThumbState == 3 ? 2 : 0);
-    const int32_t thumb = Vertical ? 31 : 33;
+    const int32_t thumb = Vertical ? kVerticalScrollThumbPicture : kHorizontalScrollThumbPicture;
     at(ts, thumb, 3 * group);
     for (int32_t i = 1; i <= t / 2 - 1; ++i)
         at(ts + 2 * i, thumb, 3 * group + 1);

@@ -6,6 +6,7 @@
 #include "core/checked.h"
 #include "gui/fonts.h"
 #include "gui/gui_frame.h"
+#include "gui/picture_numbers.h"
 #include "gui/pictures.h"
 
 namespace kv {
@@ -23,12 +24,12 @@ void DrawBarSkin(int32_t X, int32_t Y, int32_t Width, int32_t State, int32_t Alp
     const int32_t tiles = NonNegative((Width - 64) / 32);
     const int32_t fill = NonNegative((Width - 64) - 32 * tiles);
     TDrawBatch batch;
-    DrawImage(X, Y, 12, 3 * State, Alpha);
+    DrawImage(X, Y, kBarSkinPicture, 3 * State, Alpha);
     for (int32_t i = 0; i < tiles; ++i)
-        DrawImage(X + 32 + 32 * i, Y, 12, 3 * State + 1, Alpha);
+        DrawImage(X + 32 + 32 * i, Y, kBarSkinPicture, 3 * State + 1, Alpha);
     for (int32_t j = 0; j < fill; ++j)
-        DrawImage(X + 32 + 32 * tiles + j, Y, 13 + State, 1, Alpha);
-    DrawImage(X + Width - 32, Y, 12, 3 * State + 2, Alpha);
+        DrawImage(X + 32 + 32 * tiles + j, Y, kBarFillerPicture + State, 1, Alpha);
+    DrawImage(X + Width - 32, Y, kBarSkinPicture, 3 * State + 2, Alpha);
 }
 
 void DrawWindow(int32_t Index, std::string_view Name, std::string_view Parent, int32_t X, int32_t Y,
@@ -45,32 +46,32 @@ void DrawWindow(int32_t Index, std::string_view Name, std::string_view Parent, i
 
     TDrawBatch batch;
     // Top row; the corner halves are drawn also without a corner button.
-    DrawImage(X, Y, 6, 4, Alpha);
+    DrawImage(X, Y, kWindowFramePicture, 4, Alpha);
     for (int32_t i = 0; i < cols; ++i)
-        DrawImage(X + 32 + 32 * i, Y, 6, 5, Alpha);
+        DrawImage(X + 32 + 32 * i, Y, kWindowFramePicture, 5, Alpha);
     for (int32_t j = 0; j < remX; ++j)
-        DrawImage(X + 32 + 32 * cols + j, Y, 7, 1, Alpha);
+        DrawImage(X + 32 + 32 * cols + j, Y, kWindowTopFillerPicture, 1, Alpha);
     const int32_t corner = (State >= 0 && State <= 2) ? 4 * State + 2 : 14;
-    DrawImage(X + W - 64, Y, 6, corner, Alpha);
-    DrawImage(X + W - 32, Y, 6, corner + 1, Alpha);
+    DrawImage(X + W - 64, Y, kWindowFramePicture, corner, Alpha);
+    DrawImage(X + W - 32, Y, kWindowFramePicture, corner + 1, Alpha);
     // Sides.
     for (int32_t r = 0; r < rows; ++r) {
-        DrawImage(X, Y + 24 + 24 * r, 6, 16, Alpha);
-        DrawImage(X + W - 32, Y + 24 + 24 * r, 6, 19, Alpha);
+        DrawImage(X, Y + 24 + 24 * r, kWindowFramePicture, 16, Alpha);
+        DrawImage(X + W - 32, Y + 24 + 24 * r, kWindowFramePicture, 19, Alpha);
     }
     for (int32_t j = 0; j < remY; ++j) {
-        DrawImage(X, Y + 24 + 24 * rows + j, 8, 1, Alpha);
-        DrawImage(X + W - 32, Y + 24 + 24 * rows + j, 9, 1, Alpha);
+        DrawImage(X, Y + 24 + 24 * rows + j, kWindowLeftFillerPicture, 1, Alpha);
+        DrawImage(X + W - 32, Y + 24 + 24 * rows + j, kWindowRightFillerPicture, 1, Alpha);
     }
     // Bottom row.
-    DrawImage(X, Y + H - 24, 6, 20, Alpha);
+    DrawImage(X, Y + H - 24, kWindowFramePicture, 20, Alpha);
     for (int32_t i = 0; i <= cols; ++i)
-        DrawImage(X + 32 + 32 * i, Y + H - 24, 6, 21, Alpha);
+        DrawImage(X + 32 + 32 * i, Y + H - 24, kWindowFramePicture, 21, Alpha);
     for (int32_t j = 0; j < remX; ++j)
-        DrawImage(X + 32 + 32 * (cols + 1) + j, Y + H - 24, 10, 1, Alpha);
-    DrawImage(X + W - 32, Y + H - 24, 6, 23, Alpha);
+        DrawImage(X + 32 + 32 * (cols + 1) + j, Y + H - 24, kWindowBottomFillerPicture, 1, Alpha);
+    DrawImage(X + W - 32, Y + H - 24, kWindowFramePicture, 23, Alpha);
     // The background is opaque whatever the frame's alpha.
-    DrawImageRect(Rect(X + 7, Y + 24, X + W - 6, Y + H - 8), 11, 0, 255);
+    DrawImageRect(Rect(X + 7, Y + 24, X + W - 6, Y + H - 8), kWindowBackgroundPicture, 0, 255);
     if (!Caption.empty()) DrawTextPlain(X + 4, Y + 4, FitText(Caption, W - 64, true, 0));
     if (State != -1) {
         const std::string text =
@@ -98,7 +99,7 @@ void DrawTickBox(int32_t Index, std::string_view Name, std::string_view Parent, 
                  bool Checked, int32_t State, std::string_view Caption, int32_t firstPattern) {
     TDrawBatch batch;
     const int32_t pattern = firstPattern + (Checked ? 1 : 0) + (State == 3 ? 2 : 0);
-    DrawImageRect(Rect(X, Y, X + 13, Y + 13), 27, pattern, 255);
+    DrawImageRect(Rect(X, Y, X + 13, Y + 13), kTickBoxPicture, pattern, 255);
     AddHitRegion(Name, Parent, Index, Rect(X, Y, X + GetTextWidth(Caption, 7) + 16, Y + 13));
     DrawText(X + 16, Y - 1, Caption, State == 3 ? 7 : 0);
 }
@@ -127,7 +128,7 @@ void DrawProgressBar(int32_t Index, std::string_view Name, std::string_view Pare
     const double fraction = Max == Min ? 0.0 : double(Position - Min) / double(Max - Min);
     const int32_t n = NonNegative(Trunc(fraction * (Width - 4)));
     for (int32_t i = 0; i < n; ++i)
-        DrawImage(X + 2 + i, Y + 2, 101, i == 0 ? 0 : (i == n - 1 ? 2 : 1), 255);
+        DrawImage(X + 2 + i, Y + 2, kProgressFillPicture, i == 0 ? 0 : (i == n - 1 ? 2 : 1), 255);
     if (ShowText) {
         const int32_t font = State == 3 ? 7 : 6;
         const std::string text = std::to_string(Trunc(fraction * 100)) + " %";

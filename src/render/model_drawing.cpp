@@ -128,24 +128,26 @@ const TModelMaterial kModelMaterials[99] = {
     G(46)};
 
 const TShipMaterial kShipMaterials[11] = {
-    {0, 127, 127, 127, 10, true},  {17, 127, 127, 127, 14, true}, {18, 127, 127, 127, 6, true},
-    {53, 127, 127, 127, 39, true}, {55, 127, 127, 127, 39, true}, {54, 127, 127, 127, 40, true},
-    {57, 30, 30, 30, -1, false},   {58, 220, 220, 0, -1, false},  {59, 80, 80, 80, -1, false},
-    {65, 80, 10, 10, -1, false},   {66, 220, 30, 30, -1, false}};
+    {kModelCraftHull, 127, 127, 127, 10, true},     {kModelCraftPartB, 127, 127, 127, 14, true},
+    {kModelCraftPartC, 127, 127, 127, 6, true},     {kModelDrone, 127, 127, 127, 39, true},
+    {kModelDroneInBeam, 127, 127, 127, 39, true},   {kModelDronePart, 127, 127, 127, 40, true},
+    {kModelDestroyer, 30, 30, 30, -1, false},       {kModelDestroyerPartB, 220, 220, 0, -1, false},
+    {kModelDestroyerPartC, 80, 80, 80, -1, false},  {kModelInfiltrator, 80, 10, 10, -1, false},
+    {kModelInfiltratorPart, 220, 30, 30, -1, false}};
 
 bool ModelPassesGate(i32 model) {
     switch (model) {
-    case 15:
-    case 16:
+    case kModelSpark:
+    case kModelSplash:
         return Settings.DrawParticles != 0;
-    case 23:
-    case 24:
-    case 73:
+    case kModelDestroyedSpruce:
+    case kModelDestroyedPalm:
+    case kModelAlienCityInside:
         return Settings.TerrainLevel >= 2;
-    case 52:
-    case 74:
-    case 75:
-    case 86:
+    case kModelDestroyedBuilding:
+    case kModelAlienCityRuins:
+    case kModelAlienCityShield:
+    case kModelDestroyedPowerUnit:
         return Settings.TerrainLevel != 0;
     default:
         return true;
@@ -232,7 +234,7 @@ void SelectModelMaterial(i32 model, i32 ship) {
             SelectMaterialAndTexture(1, 1, 0, 255, 100, 100);
         break;
     case K::Eye: {
-        const int e = model == 42 ? 0 : 1; // left eye, right eye
+        const int e = model == kModelLeftEye ? 0 : 1;
         i32 tex = AlienCity.EyeHP[e] < 0 ? 45 : (AlienCity.EyeCooldown[e] == 0 ? 32 : 44);
         SelectMaterialAndTexture(1, tex, 0, 255, 150, 150);
         break;
@@ -244,7 +246,7 @@ void SelectModelMaterial(i32 model, i32 ship) {
         break;
     }
     case K::ChaseLight: {
-        i32 k = model - 80;
+        i32 k = model - kModelFirstPowerUnitLight;
         i32 frame = AlienCityFrame;
         if (frame == 2 * k || frame == 2 * k + 1) {
             i32 r = 200 + Random(50);
@@ -314,109 +316,112 @@ void DrawModel(i32 model, bool setMaterial, i32 ship, f64 x, f64 y, f64 z, f64 r
 
     // Bases stand upright; their upper parts get the angles.
     f64 keptX = rotX, keptY = rotY, keptZ = rotZ;
-    if (model == 20 || model == 22 || model == 68) rotX = rotY = rotZ = 0;
+    if (model == kModelRadarBase || model == kModelDestroyedRadar || model == kModelPowerUnit)
+        rotX = rotY = rotZ = 0;
     PlaceAndRender(model, x, y, z, rotX, rotY, rotZ);
-    if (model == 75) SetAdditiveBlending(false);
+    if (model == kModelAlienCityShield) SetAdditiveBlending(false);
 
     const i32 level = Settings.TerrainLevel;
     auto same = [&](i32 part, i32 passShip) { DrawModel(part, true, passShip, x, y, z, rotX, rotY, rotZ); };
     auto kept = [&](i32 part) { DrawModel(part, true, -1, x, y, z, keptX, keptY, keptZ); };
     auto zero = [&](i32 part) { DrawModel(part, true, -1, x, y, z, 0, 0, 0); };
     switch (model) {
-    case 0:
-        same(17, ship);
-        same(18, ship);
-        ShieldFlash(94, ship, x, y, z, rotX, rotY, rotZ);
+    case kModelCraftHull:
+        same(kModelCraftPartB, ship);
+        same(kModelCraftPartC, ship);
+        ShieldFlash(kModelCraftShield, ship, x, y, z, rotX, rotY, rotZ);
         break;
-    case 72:
-        if (level > 0) same(73, -1);
+    case kModelAlienCity:
+        if (level > 0) same(kModelAlienCityInside, -1);
         break;
-    case 68:
-        kept(69);
-        if (level == 2) kept(70);
+    case kModelPowerUnit:
+        kept(kModelPowerUnitPart1);
+        if (level == 2) kept(kModelPowerUnitPart2);
         if (level > 0) {
-            zero(71);
-            zero(79);
+            zero(kModelPowerUnitPart3);
+            zero(kModelPowerUnitPart4);
         }
         if (level == 2)
-            for (i32 p = 80; p <= 85; ++p)
+            for (i32 p = kModelFirstPowerUnitLight; p <= kModelLastPowerUnitLight; ++p)
                 zero(p);
         break;
-    case 1:
-        same(2, -1);
+    case kModelPalmTrunk:
+        same(kModelPalmCrown, -1);
         break;
-    case 63:
+    case kModelDestroyerBeam:
         if (level == 2) {
             SetAdditiveBlending(true);
-            same(64, -1);
+            same(kModelDestroyerBeamPart, -1);
             SetAdditiveBlending(false);
         }
         break;
-    case 87:
+    case kModelTransportBeam:
         if (level == 2) {
             SetAdditiveBlending(true);
-            same(88, -1);
-            same(89 + FrameCycle, -1);
+            same(kModelTransportBeamPart, -1);
+            same(kModelFirstTransportBeamFrame + FrameCycle, -1);
             SetAdditiveBlending(false);
         }
         break;
-    case 3:
-        same(4, -1);
+    case kModelSpruceTrunk:
+        same(kModelSpruceCrown, -1);
         break;
-    case 33:
-        same(14, -1);
+    case kModelBurnedPalmTrunk:
+        same(kModelBurnedPalmCrown, -1);
         break;
-    case 35:
-        same(31, -1);
+    case kModelBurnedSpruceTrunk:
+        same(kModelBurnedSpruceCrown, -1);
         break;
-    case 53:
-    case 55:
-        same(54, ship);
-        ShieldFlash(95, ship, x, y, z, rotX, rotY, rotZ);
+    case kModelDrone:
+    case kModelDroneInBeam:
+        same(kModelDronePart, ship);
+        ShieldFlash(kModelDroneShield, ship, x, y, z, rotX, rotY, rotZ);
         break;
-    case 65:
-        same(66, ship);
-        ShieldFlash(97, ship, x, y, z, rotX, rotY, rotZ);
+    case kModelInfiltrator:
+        same(kModelInfiltratorPart, ship);
+        ShieldFlash(kModelInfiltratorShield, ship, x, y, z, rotX, rotY, rotZ);
         break;
-    case 57:
-        same(59, ship);
-        if (level == 2) same(58, ship);
-        ShieldFlash(96, ship, x, y, z, rotX, rotY, rotZ);
+    case kModelDestroyer:
+        same(kModelDestroyerPartC, ship);
+        if (level == 2) same(kModelDestroyerPartB, ship);
+        ShieldFlash(kModelDestroyerShield, ship, x, y, z, rotX, rotY, rotZ);
         break;
-    case 47:
+    case kModelBuilding:
         if (level == 2) {
-            same(48, -1);
-            same(49, -1);
+            same(kModelBuildingPartB, -1);
+            same(kModelBuildingPartC, -1);
         }
-        same(50, -1);
-        if (level > 0) same(51, -1);
+        same(kModelBuildingPartD, -1);
+        if (level > 0) same(kModelBuildingPartE, -1);
         break;
-    case 20:
-        kept(21);
+    case kModelRadarBase:
+        kept(kModelRadarDish);
         break;
-    case 37:
-        same(38, -1);
+    case kModelPointer:
+        same(kModelPointerPart, -1);
         break;
-    case 45:
-        same(46, -1);
+    case kModelTargetMarker:
+        same(kModelTargetMarkerPart, -1);
         break;
-    case 27:
-        same(29, -1);
+    case kModelMissile:
+        same(kModelMissilePart, -1);
         break;
-    case 39:
-        same(40, -1);
+    case kModelSpaceMarker:
+        same(kModelSpaceMarkerPart, -1);
         break;
     default:
         break;
     }
 
-    if (Settings.DrawParticleShadows && (model == 5 || model == 15 || model == 16)) {
+    if (Settings.DrawParticleShadows &&
+        (model == kModelPlayerShot || model == kModelSpark || model == kModelSplash)) {
         f64 fx = (x + 10) / 20, fz = (z + 10) / 20;
         // Cells outside the grid get no shadow; checked before truncating so far-off shots cannot overflow.
         if (fx > -1 && fz > -1 && fx < 250 && fz < 250) {
             i32 cx = Trunc(fx), cz = Trunc(fz);
             const TPlanetCell& cell = CellAt(PlanetAt(CurrentPlanet), cx, cz);
-            if (cell.Water) DrawModel(19, true, -1, x, cell.Height + 0.01, z, rotX, rotY, rotZ);
+            if (cell.Water)
+                DrawModel(kModelParticleShadow, true, -1, x, cell.Height + 0.01, z, rotX, rotY, rotZ);
         }
     }
 }

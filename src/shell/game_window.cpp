@@ -11,6 +11,7 @@
 #include "gui/gui_objects.h"
 #include "gui/input_state.h"
 #include "gui/picture_collection.h"
+#include "gui/picture_numbers.h"
 #include "gui/pictures.h"
 #include "platform/display.h"
 #include "render/camera.h"
@@ -128,15 +129,14 @@ std::string DisplayModeErrorText(int32_t width, int32_t height, int32_t bits) {
 }
 
 int32_t CountdownPicture(int32_t s) {
-    if (s > 240) return 204;
-    if (s > 180) return 205;
-    if (s > 120) return 206;
-    if (s > 60) return 207;
-    if (s > 30) return 208;
-    if (s > 20) return 209;
-    if (s > 10) return 210;
-    if (s > 0) return 211;
-    return 212;
+    // One plate a step, from above four minutes down to none left.
+    constexpr int32_t kAbove[] = {240, 180, 120, 60, 30, 20, 10, 0};
+    int32_t picture = kFirstCountdownPicture;
+    for (int32_t limit : kAbove) {
+        if (s > limit) return picture;
+        ++picture;
+    }
+    return kLastCountdownPicture;
 }
 
 // ---- key bindings ----
@@ -383,7 +383,7 @@ void TGameWindow::EndButton() {
 void TGameWindow::DrawStatusIcons() {
     const int32_t w = DXDisplay->Width();
     if (MissionInfo.NewInfo != 0 && GameState != kGameStateMainMenu) {
-        if (Blink < 16) Calls->DrawImage(w - 106, 24, 192, 0, 255);
+        if (Blink < 16) Calls->DrawImage(w - 106, 24, kNewInformationPicture, 0, 255);
         Calls->DrawTextCentered(w - 74, 68, Calls->GetKeyName(KeyComputer), 0);
     }
     if (GameSetup.FinalAttackWarned != 0 && GameState != kGameStateMainMenu && Blink >= 16)
