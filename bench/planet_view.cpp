@@ -30,25 +30,8 @@
 namespace {
 
 // A new game with default rules, entered on planet 0, its first frames drawn.
-void EnterNewGame() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    static kvbench::QuietHost host;
-    static kvbench::SteadyTimer timer;
-    kv::ResetGameWindow();
-    kv::GameWindow.Host = &host;
-    kv::GameWindow.SystemTimer = &timer;
-    kv::GameWindow.DXDisplay = &kv::PlatformDisplay();
-    kv::GFXFolder = kvtest::SystemDir() + "/GFX/";
-    kv::DataFolder = kvtest::SystemDir() + "/Data/";
-    plat::Display::Get().EnsureContext();
-    if (kv::SystemGFX.Count() == 0) kv::SystemGFX.LoadFromFile(kvtest::SystemDir() + "/GFX/SystemGFX.dat");
-    kv::LoadSystemFonts(kv::DataFolder);
-    kv::SetDefaultSettings(kv::Settings);
-    kv::Settings.FullScreen = 0;
-    kv::Settings.DisplayWidth = 1024;
-    kv::Settings.DisplayHeight = 768;
-    kv::GameState = 1;
-    kv::GameWindow.ApplyDisplayMode();
+bool EnterNewGame(benchmark::State& state) {
+    if (!kvbench::StartWindowed(state)) return false;
     kv::GameWindow.SystemTimerTimer(0); // the first drawable tick opens the menu
     kv::SetDefaultGameSetup();
     kv::StartNewGame(false);
@@ -56,6 +39,7 @@ void EnterNewGame() {
     kv::EnterPlanet(0);
     for (int i = 0; i < 30; ++i)
         kv::GameWindow.SystemTimerTimer(0);
+    return true;
 }
 
 void Finish(const char* png) {
@@ -65,7 +49,7 @@ void Finish(const char* png) {
 }
 
 void BM_PlanetViewTick(benchmark::State& state) {
-    EnterNewGame();
+    if (!EnterNewGame(state)) return;
     for (auto _ : state) {
         kv::GameWindow.SystemTimerTimer(0);
         plat::Device().Finish();
@@ -80,7 +64,7 @@ BENCHMARK(BM_PlanetViewTick)
     ->ReportAggregatesOnly();
 
 void BM_PlanetViewScene(benchmark::State& state) {
-    EnterNewGame();
+    if (!EnterNewGame(state)) return;
     const kv::TPlanet& planet = kv::PlanetAt(kv::CurrentPlanet);
     for (auto _ : state) {
         const double f = kv::FogFactor;

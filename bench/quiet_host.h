@@ -1,35 +1,24 @@
-// The main window's outside world for the benchmarks: a host that gives the window the game's size
-// as the real one does (a frame in memory of the window's size goes straight into its pixels),
-// does nothing else and counts the error boxes a tick raises, and a frame timer that is always on.
+// The main window's outside world for the benchmarks: the null host with the executable in the
+// build folder, and a frame timer that is always on; and the start of a benchmark on the real
+// display.
 #pragma once
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
 #include <string>
 
-#include "platform/app.h"
+#include "files/settings.h"
+#include "gui/fonts.h"
+#include "gui/gui_objects.h"
+#include "gui/picture_collection.h"
+#include "platform/display.h"
 #include "shell/game_window.h"
+#include "shell/platform_display.h"
+#include "support/null_host.h"
 #include "support/paths.h"
+#include "world/main_state.h"
 
 namespace kvbench {
-
-class QuietHost final : public kv::IMainWindowHost {
-  public:
-    std::string ExeFolder() override { return kvtest::BuildDir() + "/"; }
-    bool IsShiftDown() override { return false; }
-    void SleepMs(int32_t) override {}
-    void ShowErrorBox(const std::string&) override { ++errors; }
-    void SetClientSize(int32_t w, int32_t h) override { plat::SetClientSize(w, h); }
-    int32_t Left() override { return 0; }
-    int32_t Top() override { return 0; }
-    void SetPos(int32_t, int32_t) override {}
-    void ClampToVisibleDisplay(int32_t&, int32_t&, int32_t, int32_t) override {}
-    void SetBordered(bool) override {}
-    void SetFullScreenWindow(bool) override {}
-    void CursorPos(int32_t& x, int32_t& y) override { x = y = 0; }
-    void SetCursorPos(int32_t, int32_t) override {}
-    void SetCursorVisible(bool) override {}
-    void SetRelativeMouse(bool) override {}
-    void Quit() override {}
-    int errors = 0;
-};
 
 class SteadyTimer final : public kv::IFrameTimer {
   public:
@@ -37,5 +26,40 @@ class SteadyTimer final : public kv::IFrameTimer {
     bool Enabled() const override { return true; }
     int32_t FrameRate() const override { return 67; }
 };
+
+inline kvtest::NullHost& Host() {
+    static kvtest::NullHost host(kvtest::BuildDir() + "/");
+    return host;
+}
+
+// The main window on the real display (offscreen unless a driver is named) in the main menu's
+// state, windowed in the default mode, with the built pictures and fonts and no GUI window open;
+// the first tick is left to the benchmark. Skips the benchmark and answers false when the built
+// art cannot be read.
+inline bool StartWindowed(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    static SteadyTimer timer;
+    kv::ResetGameWindow();
+    kv::ClearGUI();
+    kv::GameWindow.Host = &Host();
+    kv::GameWindow.SystemTimer = &timer;
+    kv::GameWindow.DXDisplay = &kv::PlatformDisplay();
+    kv::GFXFolder = kvtest::SystemDir() + "/GFX/";
+    kv::DataFolder = kvtest::SystemDir() + "/Data/";
+    plat::Display::Get().EnsureContext();
+    kv::SetDefaultSettings(kv::Settings);
+    kv::Settings.FullScreen = 0;
+    try {
+        kv::SystemGFX.LoadFromFile(kv::GFXFolder + "SystemGFX.dat");
+        kv::LoadSystemFonts(kv::DataFolder);
+    } catch (...) {
+        state.SkipWithError("the built pictures and fonts are needed");
+        return false;
+    }
+    kv::GameState = 1;
+    kv::GameWindow.ApplyDisplayMode();
+    Host().errors = 0;
+    return true;
+}
 
 } // namespace kvbench

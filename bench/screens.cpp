@@ -19,33 +19,12 @@
 
 namespace {
 
-kvbench::QuietHost host;
-kvbench::SteadyTimer timer;
-
 // The main window on the real display in the main menu, with the built art.
 bool StartMenu(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    kv::ResetGameWindow();
-    kv::ClearGUI();
-    kv::GameWindow.Host = &host;
-    kv::GameWindow.SystemTimer = &timer;
-    kv::GameWindow.DXDisplay = &kv::PlatformDisplay();
-    kv::DataFolder = kvtest::SystemDir() + "/Data/";
-    plat::Display::Get().EnsureContext();
-    kv::SetDefaultSettings(kv::Settings);
-    kv::Settings.FullScreen = 0;
-    try {
-        kv::SystemGFX.LoadFromFile(kvtest::SystemDir() + "/GFX/SystemGFX.dat");
-        kv::LoadSystemFonts(kv::DataFolder);
-    } catch (...) {
-        state.SkipWithError("the built pictures and fonts are needed");
-        return false;
-    }
-    kv::GameState = 1;
-    kv::GameWindow.ApplyDisplayMode();
+    if (!kvbench::StartWindowed(state)) return false;
     kv::MenuAnimation = 50;
     kv::GameWindow.SystemTimerTimer(0); // the first drawable tick opens the menu
-    host.errors = 0;
+    kvbench::Host().errors = 0;
     return true;
 }
 
@@ -62,7 +41,7 @@ void BM_MainMenuAnimatedTick(benchmark::State& state) {
         }
         kv::GameWindow.SystemTimerTimer(0);
     }
-    if (host.errors != 0) state.SkipWithError("a tick raised an error");
+    if (kvbench::Host().errors != 0) state.SkipWithError("a tick raised an error");
     plat::Display::Get().Finalize();
 }
 // Process CPU time: the software GL driver draws on threads of its own.
@@ -74,7 +53,7 @@ void BM_NewGameWindowFrame(benchmark::State& state) {
     kv::LayoutNewGameSettings(true);
     for (auto _ : state)
         kv::GameWindow.SystemTimerTimer(0);
-    if (host.errors != 0) state.SkipWithError("a tick raised an error");
+    if (kvbench::Host().errors != 0) state.SkipWithError("a tick raised an error");
     plat::Display::Get().Finalize();
 }
 BENCHMARK(BM_NewGameWindowFrame)->UseRealTime()->Unit(benchmark::kMillisecond);

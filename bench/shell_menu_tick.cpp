@@ -17,26 +17,7 @@
 namespace {
 
 void BM_MainMenuTick(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    static kvbench::QuietHost host;
-    static kvbench::SteadyTimer timer;
-    kv::ResetGameWindow();
-    kv::GameWindow.Host = &host;
-    kv::GameWindow.SystemTimer = &timer;
-    kv::GameWindow.DXDisplay = &kv::PlatformDisplay();
-    plat::Display::Get().EnsureContext();
-    kv::SetDefaultSettings(kv::Settings);
-    kv::Settings.FullScreen = 0;
-    // The menu frame draws the title pictures.
-    try {
-        kv::SystemGFX.LoadFromFile(kvtest::SystemDir() + "/GFX/SystemGFX.dat");
-        kv::LoadSystemFonts(kvtest::SystemDir() + "/Data/");
-    } catch (...) {
-        state.SkipWithError("the built pictures and fonts are needed");
-        return;
-    }
-    kv::GameState = 1;
-    kv::GameWindow.ApplyDisplayMode();
+    if (!kvbench::StartWindowed(state)) return; // the menu frame draws the title pictures
     kv::MenuAnimation = 50;
     kv::GameWindow.SystemTimerTimer(0); // the first drawable tick opens the menu
     for (auto _ : state)

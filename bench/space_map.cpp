@@ -22,21 +22,7 @@
 namespace {
 
 void BM_SpaceMapTick(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    static kvbench::QuietHost host;
-    static kvbench::SteadyTimer timer;
-    kv::ResetGameWindow();
-    kv::GameWindow.Host = &host;
-    kv::GameWindow.SystemTimer = &timer;
-    kv::GameWindow.DXDisplay = &kv::PlatformDisplay();
-    kv::DataFolder = kvtest::SystemDir() + "/Data/";
-    plat::Display::Get().EnsureContext();
-    kv::SetDefaultSettings(kv::Settings);
-    kv::Settings.FullScreen = 0;
-    kv::SystemGFX.LoadFromFile(kvtest::SystemDir() + "/GFX/SystemGFX.dat");
-    kv::LoadSystemFonts(kv::DataFolder);
-    kv::GameState = 1;
-    kv::GameWindow.ApplyDisplayMode();
+    if (!kvbench::StartWindowed(state)) return;
     kv::GameWindow.SystemTimerTimer(0); // the first drawable tick
 
     kv::SetDefaultGameSetup();

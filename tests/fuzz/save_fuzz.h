@@ -20,6 +20,7 @@
 #include "shell/game_window.h"
 #include "shell/new_game.h"
 #include "simulation/particles.h"
+#include "support/null_host.h"
 #include "world/game_setup.h"
 #include "world/main_state.h"
 #include "world/particle_records.h"
@@ -27,27 +28,6 @@
 namespace kvfuzz {
 
 using Bytes = std::vector<uint8_t>;
-
-// The form's services with the executable in the harness's folder; nothing else does anything.
-class SaveHost final : public kv::IMainWindowHost {
-  public:
-    std::string ExeFolder() override { return Folder(); }
-    bool IsShiftDown() override { return false; }
-    void SleepMs(int32_t) override {}
-    void ShowErrorBox(const std::string&) override {}
-    void SetClientSize(int32_t, int32_t) override {}
-    int32_t Left() override { return 0; }
-    int32_t Top() override { return 0; }
-    void SetPos(int32_t, int32_t) override {}
-    void ClampToVisibleDisplay(int32_t&, int32_t&, int32_t, int32_t) override {}
-    void SetBordered(bool) override {}
-    void SetFullScreenWindow(bool) override {}
-    void CursorPos(int32_t& x, int32_t& y) override { x = y = 0; }
-    void SetCursorPos(int32_t, int32_t) override {}
-    void SetCursorVisible(bool) override {}
-    void SetRelativeMouse(bool) override {}
-    void Quit() override {}
-};
 
 inline plat::RecordingDevice3D& Recorder() {
     static plat::RecordingDevice3D recorder;
@@ -68,7 +48,7 @@ inline Bytes ReadAll(const std::string& path) {
 // The six files of the saved game.
 inline const std::vector<Bytes>& SavedGame() {
     static const std::vector<Bytes> files = [] {
-        static SaveHost host;
+        static kvtest::NullHost host(Folder());
         const char* system = std::getenv("KORVANTH_SYSTEM");
         const std::string systemDir = system ? system : "build/release/System";
         plat::SetDevice(&Recorder());
