@@ -285,7 +285,7 @@ void HandleGUIEvents() {
         if (!saved) ShowSaveError();
     } else if (Take("QUERYBUTTON2_OVERWRITE ?_NO") || Take("QUERYBUTTON2_KEYBOARD CONFLICT_OK") ||
                Take("QUERYBUTTON2_VIDEO WARNING_OK") || Take("QUERYBUTTON2_LOAD ERROR_OK") ||
-               Take("QUERYBUTTON2_SAVE ERROR_OK")) {
+               Take("QUERYBUTTON2_SAVE ERROR_OK") || Take("QUERYBUTTON2_DISPLAY ERROR_OK")) {
         CloseQuery();
     } else if (TakeEither("MISSIONINFO", "MISSIONOK")) {
         MissionInfo.ScrollPos = GetGUIPosition("MISSIONROW");

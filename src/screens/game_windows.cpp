@@ -8,6 +8,7 @@
 #include "gui/gui_objects.h"
 #include "gui/input_state.h"
 #include "gui/pictures.h"
+#include "screens/command_dispatcher.h"
 #include "screens/gui_build.h"
 #include "screens/message_ticker.h"
 #include "screens/mission_info.h"
@@ -208,10 +209,13 @@ void ApplySettingsWindow() {
     for (const TSettingsCheck& c : kChecks)
         if (c.Field != &TSettings::FullScreen) Settings.*(c.Field) = GetGUIChecked(c.Name) ? 1 : 0;
 
+    // A refused mode falls back to the last one that worked, inside ApplyDisplayMode; the player
+    // hears of it here, once the windows are back.
+    bool refused = false;
     bool rebuild = false;
     if (fullScreen != SettingsAtOpen.FullScreen) {
         Settings.FullScreen = fullScreen;
-        gw.ApplyDisplayMode();
+        refused = !gw.ApplyDisplayMode(false);
         InputState.GUIEventName = "";
         rebuild = true;
     }
@@ -222,8 +226,7 @@ void ApplySettingsWindow() {
         Settings.DisplayWidth = width;
         Settings.DisplayHeight = height;
         ClearGUI();
-        // A refused mode falls back to the last one that worked, inside ApplyDisplayMode.
-        gw.ApplyDisplayMode();
+        if (!gw.ApplyDisplayMode(false)) refused = true;
         gw.Calls->LoadGraphics3D();
         if (GameState != 1) {
             gw.Calls->PreparePlanetTerrain(CurrentPlanet);
@@ -238,7 +241,11 @@ void ApplySettingsWindow() {
         else
             ShowGameOptions();
         InputState.GUIEventName = "";
+        if (refused)
+            ShowQueryWindow("DISPLAY ERROR", "The display mode could not be set. The previous mode is kept.",
+                            "", "OK");
     }
+    // The settings hold the mode in use, not a refused one.
     SaveKeyboardAndSettings();
 }
 

@@ -186,7 +186,8 @@ void TGameWindow::FormCreate() {
 // ---- display mode and activation ----
 
 // Puts the form and the display into one mode and initialises it; false when the display refused.
-bool TGameWindow::TryDisplayMode(int32_t width, int32_t height, int32_t bits, bool fullScreen, bool pause) {
+bool TGameWindow::TryDisplayMode(int32_t width, int32_t height, int32_t bits, bool fullScreen, bool pause,
+                                 bool errorBox) {
     DXDisplay->SetMode(width, height, bits);
     if (fullScreen)
         DXDisplay->Options |= doFullScreen;
@@ -233,7 +234,7 @@ bool TGameWindow::TryDisplayMode(int32_t width, int32_t height, int32_t bits, bo
     try {
         DXDisplay->Initialize();
     } catch (const plat::DisplayError&) {
-        Host->ShowErrorBox(DisplayModeErrorText(width, height, bits));
+        if (errorBox) Host->ShowErrorBox(DisplayModeErrorText(width, height, bits));
         return false;
     }
     HaveWorkingMode = true;
@@ -244,10 +245,11 @@ bool TGameWindow::TryDisplayMode(int32_t width, int32_t height, int32_t bits, bo
     return true;
 }
 
-void TGameWindow::ApplyDisplayMode() {
+bool TGameWindow::ApplyDisplayMode(bool errorBox) {
     SystemTimer->SetEnabled(false);
-    if (!TryDisplayMode(Settings.DisplayWidth, Settings.DisplayHeight, Settings.BitsPerPixel,
-                        Settings.FullScreen != 0, true)) {
+    const bool taken = TryDisplayMode(Settings.DisplayWidth, Settings.DisplayHeight, Settings.BitsPerPixel,
+                                      Settings.FullScreen != 0, true, errorBox);
+    if (!taken) {
         // A refused mode must not leave the game frozen: go back to the last mode that worked,
         // or to 1024 x 768 in a window, and keep the settings in step with what is shown.
         if (!HaveWorkingMode) {
@@ -260,9 +262,11 @@ void TGameWindow::ApplyDisplayMode() {
         Settings.DisplayHeight = WorkingHeight;
         Settings.BitsPerPixel = WorkingBits;
         Settings.FullScreen = WorkingFullScreen;
-        TryDisplayMode(WorkingWidth, WorkingHeight, WorkingBits, WorkingFullScreen != 0, false);
+        // Should even that fail, nothing else could tell the player.
+        TryDisplayMode(WorkingWidth, WorkingHeight, WorkingBits, WorkingFullScreen != 0, false, true);
     }
     SystemTimer->SetEnabled(true);
+    return taken;
 }
 
 void TGameWindow::SystemTimerActivate() {

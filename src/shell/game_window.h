@@ -108,7 +108,10 @@ struct TGameWindow {
 
     // Start-up, activation, display events and shutdown.
     void FormCreate();
-    void ApplyDisplayMode();
+    // Applies Settings to the display. A refused mode falls back to the last one that worked and
+    // the settings follow it; false then. The error box tells of the refusal unless the caller
+    // tells the player itself.
+    bool ApplyDisplayMode(bool errorBox = true);
     void SystemTimerActivate();
     void DXDisplayInitialize();
     void DXDisplayInitializeSurface();
@@ -137,7 +140,8 @@ struct TGameWindow {
     void SetDefaultKeyBindings();
 
   private:
-    bool TryDisplayMode(int32_t width, int32_t height, int32_t bits, bool fullScreen, bool pause);
+    bool TryDisplayMode(int32_t width, int32_t height, int32_t bits, bool fullScreen, bool pause,
+                        bool errorBox);
     void EndButton();
     void DrawStatusIcons();
 };

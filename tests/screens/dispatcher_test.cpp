@@ -305,6 +305,98 @@ TEST_F(ScreensTest, ApplyingADisplayChangeRebuildsOnceAndReopensTheWindowOfTheSt
     }
 }
 
+TEST_F(ScreensTest, ARefusedDisplayModeKeepsTheOldOneSaysSoAndKeepsEveryOtherChoice) {
+    struct Case {
+        const char* What;
+        int32_t State;
+        bool FullScreen; // RESFULLSCREEN ticked as well
+        std::function<bool(int32_t w, bool fullScreen)> Refuses;
+    };
+    const Case cases[] = {
+        {"a size in the menu", 1, false, [](int32_t w, bool) { return w == 1600; }},
+        {"a size in the planet view", 2, false, [](int32_t w, bool) { return w == 1600; }},
+        {"full screen and the size, both refused, in the space map", 3, true,
+         [](int32_t w, bool f) { return f || w == 1600; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        ResetGUIForTests();
+        InputState.Captured = 0;
+        host.errorBoxes.clear();
+        display.refuses = nullptr;
+        Settings.DisplayWidth = 800;
+        Settings.DisplayHeight = 600;
+        Settings.FullScreen = 0;
+        Settings.TextureLevel = 2;
+        Settings.HeadNorth = 0;
+        GameWindow.ApplyDisplayMode(); // the game runs at 800 x 600 in a window
+        GameState = c.State;
+        if (c.State == 1)
+            ShowMainMenu();
+        else
+            ShowGameOptions();
+        Command("SETTINGS");
+        ASSERT_TRUE(IsWindowOpen("SETTINGSWINDOW"));
+        display.refuses = [this, &c](int32_t w, int32_t, int32_t) {
+            return c.Refuses(w, (display.Options & doFullScreen) != 0);
+        };
+        SetGUIPosition("RESCOMBO", 7); // 1600 X 1200
+        SetGUIChecked("RESFULLSCREEN", c.FullScreen);
+        SetGUIPosition("TEXTURELEVEL", 1);
+        SetGUIPosition("SHIELDLEVEL", 2);
+        SetGUIChecked("HEADNORTH", true);
+        KeyFire = 70; // bound in the keyboard window before
+        Command("SETTINGSOK");
+
+        EXPECT_TRUE(display.initialized);
+        EXPECT_EQ(display.w, 800);
+        EXPECT_EQ(display.h, 600);
+        EXPECT_EQ(display.Options & doFullScreen, 0u);
+        EXPECT_TRUE(timer.enabled);
+        EXPECT_TRUE(host.errorBoxes.empty()) << "the query tells the player instead";
+        EXPECT_EQ(std::count_if(GUIObjects.begin(), GUIObjects.end(),
+                                [](const TGUIObject& o) { return o.Name == "QUERYWINDOW"; }),
+                  1);
+        EXPECT_EQ(Caption("QUERYWINDOW"), "DISPLAY ERROR");
+        EXPECT_EQ(UnnamedLabels("QUERYWINDOW"),
+                  std::vector<std::string>{"The display mode could not be set. The previous mode is kept."});
+        EXPECT_FALSE(GUIObjectExists("QUERYBUTTON1_DISPLAY ERROR_"));
+        EXPECT_FALSE(GUIObjectExists("SETTINGSWINDOW"));
+
+        // The files hold the mode in use and everything else the player chose.
+        const std::vector<uint8_t> settings = ReadFile(DataFolder + "settings.dat");
+        ASSERT_EQ(settings.size(), sizeof(TSettings));
+        TSettings saved;
+        std::memcpy(&saved, settings.data(), sizeof saved);
+        EXPECT_EQ(saved.DisplayWidth, 800);
+        EXPECT_EQ(saved.DisplayHeight, 600);
+        EXPECT_EQ(saved.FullScreen, 0);
+        EXPECT_EQ(saved.TextureLevel, 1);
+        EXPECT_EQ(saved.ShieldLevel, 2);
+        EXPECT_EQ(saved.HeadNorth, 1);
+        EXPECT_EQ(std::memcmp(&saved, &Settings, sizeof saved), 0);
+        const std::vector<uint8_t> keyboard = ReadFile(DataFolder + "keyboard.dat");
+        ASSERT_EQ(keyboard.size(), 48u);
+        int32_t fire = 0;
+        std::memcpy(&fire, keyboard.data() + 4 * 7, 4);
+        EXPECT_EQ(fire, 70);
+
+        // OK closes the query over the menu or the game options, which go on as usual.
+        Command("QUERYBUTTON2_DISPLAY ERROR_OK");
+        EXPECT_EQ(InputState.GUIEventName, "");
+        EXPECT_FALSE(IsWindowOpen("QUERYWINDOW"));
+        if (c.State == 1) {
+            EXPECT_FALSE(IsWindowOpen(""));
+            EXPECT_TRUE(GUIObjectExists("START"));
+        } else {
+            EXPECT_TRUE(IsWindowOpen("OPTIONSWINDOW"));
+            Command("OPTIONSWINDOW");
+            EXPECT_FALSE(IsWindowOpen(""));
+            EXPECT_EQ(InputState.Captured, c.State == 3 ? 1 : 0) << "mouse-look again on the space map";
+        }
+    }
+}
+
 TEST_F(ScreensTest, PickingAnotherSizeAndBackIsNoChange) {
     SetDisplay(1000, 700); // shown as 640 X 480
     ShowSettingsWindow();

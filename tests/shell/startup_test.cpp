@@ -180,14 +180,14 @@ TEST(ApplyDisplayMode, ARefusedModeFallsBackAndTheTimerRunsAgain) {
         if (c.workedBefore) {
             Settings.DisplayWidth = 1280;
             Settings.DisplayHeight = 1024;
-            GameWindow.ApplyDisplayMode();
+            EXPECT_TRUE(GameWindow.ApplyDisplayMode());
         }
         g.display.refuses = [](int32_t w, int32_t, int32_t) { return w == 800; };
         Settings.DisplayWidth = 800;
         Settings.DisplayHeight = 600;
         Settings.BitsPerPixel = 16;
         g.log.clear();
-        GameWindow.ApplyDisplayMode();
+        EXPECT_FALSE(GameWindow.ApplyDisplayMode());
         EXPECT_EQ(g.host.errorBoxes.back(), "Display mode cannot be changed (800x600 16bit)");
         EXPECT_EQ(g.host.errorBoxes.size(), 1u);
         EXPECT_EQ(g.log.back(), "Timer(on)");
