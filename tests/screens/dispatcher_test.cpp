@@ -267,24 +267,30 @@ TEST_F(ScreensTest, ApplyingADisplayChangeRebuildsOnceAndReopensTheWindowOfTheSt
         std::function<void()> Change;
         const char* Reopened;
         int32_t Width;
+        uint8_t FullScreen;
+        long Finalizes, Initializes; // full screen applies its mode once before the rebuild
     };
     const Case cases[] = {
-        {"texture level in a game", 2, [] { SetGUIPosition("TEXTURELEVEL", 0); }, "OPTIONSWINDOW", 1024},
-        {"resolution in the menu", 1, [] { SetGUIPosition("RESCOMBO", 2); }, "START", 800},
-        {"NVidia mode in the space map", 3, [] { SetGUIChecked("NVIDIAMODE", true); }, "OPTIONSWINDOW", 1024},
+        {"texture level in a game", 2, [] { SetGUIPosition("TEXTURELEVEL", 0); }, "OPTIONSWINDOW", 1024, 0, 2,
+         1},
+        {"resolution in the menu", 1, [] { SetGUIPosition("RESCOMBO", 2); }, "START", 800, 0, 2, 1},
+        {"NVidia mode in the space map", 3, [] { SetGUIChecked("NVIDIAMODE", true); }, "OPTIONSWINDOW", 1024,
+         0, 2, 1},
+        {"full screen in the menu", 1, [] { SetGUIChecked("RESFULLSCREEN", true); }, "START", 1024, 1, 3, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         ResetGUIForTests();
         SetDisplay(1024, 768);
         Settings.TextureLevel = 2;
+        Settings.FullScreen = 0;
         GameState = c.State;
         ShowSettingsWindow();
         c.Change();
         log.clear();
         Command("SETTINGSWINDOW");
-        EXPECT_EQ(Count("Finalize"), 2) << "the rebuild's own, then the mode's";
-        EXPECT_EQ(Count("Initialize"), 1);
+        EXPECT_EQ(Count("Finalize"), c.Finalizes) << "the rebuild's own, then the mode's";
+        EXPECT_EQ(Count("Initialize"), c.Initializes);
         // What follows the graphics reload: the planet maps in a game, fog off outside the planet view.
         const auto reload = std::find(log.begin(), log.end(), "LoadGraphics3D");
         ASSERT_NE(reload, log.end());
@@ -299,6 +305,8 @@ TEST_F(ScreensTest, ApplyingADisplayChangeRebuildsOnceAndReopensTheWindowOfTheSt
         expected.push_back("Timer(on)");
         EXPECT_EQ(Log(reload + 1, log.end()), expected);
         EXPECT_EQ(Settings.DisplayWidth, c.Width);
+        EXPECT_EQ(Settings.FullScreen, c.FullScreen);
+        EXPECT_EQ((display.Options & doFullScreen) != 0, c.FullScreen != 0);
         EXPECT_FALSE(IsWindowOpen("SETTINGSWINDOW"));
         EXPECT_TRUE(GUIObjectExists(c.Reopened));
         EXPECT_EQ(InputState.GUIEventName, "");

@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "screens/command_dispatcher.h"
 #include "screens/key_binding_window.h"
 #include "screens/new_game_window.h"
 #include "screens_fixture.h"
@@ -91,6 +92,15 @@ std::vector<WindowCase> WindowCases() {
                  {"SETKEY10", x + 20, y + 280 + 35, "[F1]"},
                  {"KEY_B10", x + 150, y + 280 + 45, "  - New mission objectives and guidance is shown here."},
                  {"KEYBOARDOK", x + 480, y + 360, "APPLY"}};
+         }},
+        {"query",
+         [] { ShowQueryWindow("OVERWRITE ?", "SAVED GAME ALREADY EXISTS, OVERWRITE ?", "YES", "NO"); },
+         [](int32_t w, int32_t h) {
+             const int32_t x = w / 2 - 250, y = h / 2 - 75;
+             return std::vector<Placed>{{"QUERYWINDOW", x, y, "OVERWRITE ?"},
+                                        {"", x + 20, y + 40, "SAVED GAME ALREADY EXISTS, OVERWRITE ?"},
+                                        {"QUERYBUTTON1_OVERWRITE ?_YES", x + 280, y + 100, "YES"},
+                                        {"QUERYBUTTON2_OVERWRITE ?_NO", x + 380, y + 100, "NO"}};
          }},
         {"new game, collapsed", [] { ShowNewGameSettings(); },
          [](int32_t w, int32_t h) {

@@ -122,6 +122,21 @@ TEST(MenuFlow, StartANewGameAtALevelEndsInTheSpaceMap) {
     EXPECT_FALSE(kv::Ships.empty());
     EXPECT_FALSE(kv::IsWindowOpen(""));
     EXPECT_TRUE(app.ErrorBoxes().empty());
+
+    // GAME OPTIONS on the options key pauses the game; its corner icon closes it and play goes on.
+    app.KeyPress(kv::KeyOptions);
+    app.RunTicks(2);
+    ASSERT_TRUE(kv::IsWindowOpen("OPTIONSWINDOW"));
+    const int32_t paused = kv::TickCounter;
+    app.RunTicks(5);
+    EXPECT_EQ(kv::TickCounter, paused);
+    const kv::TGUIObject& window =
+        kv::GUIObjects[static_cast<std::size_t>(kv::FindLastGUIObject("OPTIONSWINDOW"))];
+    ClickAt(app, window.X + window.Width - 27, window.Y + 9);
+    EXPECT_FALSE(kv::IsWindowOpen(""));
+    const int32_t resumed = kv::TickCounter;
+    app.RunTicks(5);
+    EXPECT_NE(kv::TickCounter, resumed);
     app.CloseWindow();
     EXPECT_EQ(app.Wait(), 0);
 }
