@@ -223,8 +223,11 @@ void ApplySettingsWindow() {
         nvidia != SettingsAtOpen.NVidiaMode) {
         gw.SystemTimer->SetEnabled(false);
         gw.DXDisplay->Finalize();
-        Settings.DisplayWidth = width;
-        Settings.DisplayHeight = height;
+        // Full screen refused: the size chosen with it is not taken either, the old mode stays whole.
+        if (!refused) {
+            Settings.DisplayWidth = width;
+            Settings.DisplayHeight = height;
+        }
         ClearGUI();
         if (!gw.ApplyDisplayMode(false)) refused = true;
         gw.Calls->LoadGraphics3D();

@@ -323,8 +323,8 @@ TEST_F(ScreensTest, ARefusedDisplayModeKeepsTheOldOneSaysSoAndKeepsEveryOtherCho
     const Case cases[] = {
         {"a size in the menu", 1, false, [](int32_t w, bool) { return w == 1600; }},
         {"a size in the planet view", 2, false, [](int32_t w, bool) { return w == 1600; }},
-        {"full screen and the size, both refused, in the space map", 3, true,
-         [](int32_t w, bool f) { return f || w == 1600; }},
+        {"full screen in the space map: the size chosen with it is not taken either", 3, true,
+         [](int32_t, bool f) { return f; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
