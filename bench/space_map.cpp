@@ -2,6 +2,7 @@
 // flight: the simulation step, the scene, the buttons and the flip, wall time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "gui/fonts.h"
 #include "gui/gui_objects.h"
 #include "gui/picture_collection.h"
+#include "platform/device3d.h"
 #include "platform/display.h"
 #include "platform/png_codec.h"
 #include "quiet_host.h"
@@ -42,8 +44,12 @@ void BM_SpaceMapTick(benchmark::State& state) {
     }
     for (int i = 0; i < 60; ++i) // the map camera settles
         kv::GameWindow.SystemTimerTimer(0);
+    const unsigned long reusedBefore = plat::FirstDrawsReused();
     for (auto _ : state)
         kv::GameWindow.SystemTimerTimer(0);
+    // The share of frames whose background was put back rather than drawn.
+    state.counters["background_reused"] =
+        double(plat::FirstDrawsReused() - reusedBefore) / double(std::max<int64_t>(state.iterations(), 1));
     int flying = 0;
     for (const kv::TShip& s : kv::Ships)
         flying += s.IsCraft == 0 && s.Planet == -1 && s.Destroyed == 0;

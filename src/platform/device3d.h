@@ -232,6 +232,15 @@ class Batch3D {
     Batch3D& operator=(const Batch3D&) = delete;
 };
 
+// The first draw after a clear of the frame in memory that repeats the one after the clear before
+// (the same target and clear, device state, texture picture, vertices and indices) gives the same
+// pixels and depths again: the display's device keeps them and puts them back instead of drawing
+// (the space map's full-screen background while the camera is still). On by default; tests
+// compare the two ways.
+void SetFirstDrawReuse(bool on);
+// How many draws were put back that way.
+unsigned long FirstDrawsReused();
+
 // The device drawing into the display's back buffer: one front end (state mirror, lighting,
 // batching) and the back end that draws where the display holds its frame, OpenGL's shader
 // program or the own rasteriser (display.h, Rasteriser).

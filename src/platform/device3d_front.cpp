@@ -11,8 +11,22 @@
 #include "platform/device3d.h"
 #include "platform/device3d_backend.h"
 #include "platform/display.h"
+#include "platform/soft_raster.h"
 
 namespace plat {
+
+namespace {
+bool firstDrawReuse = true;
+unsigned long firstDrawsReused = 0;
+} // namespace
+
+void SetFirstDrawReuse(bool on) {
+    firstDrawReuse = on;
+}
+
+unsigned long FirstDrawsReused() {
+    return firstDrawsReused;
+}
 
 bool BatchKey::operator==(const BatchKey& o) const {
     return width == o.width && height == o.height && alphaBlend == o.alphaBlend &&
@@ -94,6 +108,26 @@ namespace {
 
 constexpr int kMaxTextures = 64; // textures one batch may use
 
+template <class T> bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Everything of the state a draw's pixels may depend on, bit for bit.
+bool SameState(const DeviceState& a, const DeviceState& b) {
+    // A field added to the state must be added here too.
+    static_assert(sizeof(DeviceState) == 440);
+    return a.lighting == b.lighting && a.ambient == b.ambient && a.dither == b.dither &&
+           a.specular == b.specular && a.zEnable == b.zEnable && a.zWrite == b.zWrite && a.zFunc == b.zFunc &&
+           a.fogEnable == b.fogEnable && a.fogColor == b.fogColor && a.fogTableMode == b.fogTableMode &&
+           a.fogVertexMode == b.fogVertexMode && SameBits(a.fogStart, b.fogStart) &&
+           SameBits(a.fogEnd, b.fogEnd) && a.alphaBlend == b.alphaBlend && a.srcBlend == b.srcBlend &&
+           a.destBlend == b.destBlend && a.cullMode == b.cullMode &&
+           a.ambientMaterialSource == b.ambientMaterialSource && SameBits(a.material, b.material) &&
+           SameBits(a.light, b.light) && a.lightEnabled == b.lightEnabled && SameBits(a.stage0, b.stage0) &&
+           a.texture == b.texture && SameBits(a.world, b.world) && SameBits(a.view, b.view) &&
+           SameBits(a.projection, b.projection);
+}
+
 class DisplayDevice3D final : public Device3D {
   public:
     DisplayDevice3D() {
@@ -109,43 +143,23 @@ class DisplayDevice3D final : public Device3D {
     void DrawIndexedTriangles(const Vertex* v, int vertexCount, const uint16_t* idx,
                               int indexCount) override {
         if (vertexCount <= 0 || indexCount < 3) return;
-        if (RepeatChangesNothing() && MirroredHalves(idx, indexCount)) indexCount /= 2;
-        uint32_t base = Begin(vertexCount);
-        const ScreenPoint* sp =
-            backEnd_->Append(v, vertexCount, state_, ShadingOf(state_), viewProjection_, key_);
-        for (int i = 0; i + 2 < indexCount; i += 3) {
-            if (idx[i] >= vertexCount || idx[i + 1] >= vertexCount || idx[i + 2] >= vertexCount) continue;
-            if (sp && !CanCover(sp[idx[i]], sp[idx[i + 1]], sp[idx[i + 2]])) continue;
-            sink_->push_back(base + idx[i]);
-            sink_->push_back(base + idx[i + 1]);
-            sink_->push_back(base + idx[i + 2]);
-        }
-        End();
+        if (StartDraw(false, v, vertexCount, idx, indexCount)) return;
+        DrawIndexed(v, vertexCount, idx, indexCount);
+        EndDraw();
     }
 
     void DrawTriangleStrip(const Vertex* v, int vertexCount) override {
         if (vertexCount < 3) return;
-        uint32_t base = Begin(vertexCount);
-        const ScreenPoint* sp =
-            backEnd_->Append(v, vertexCount, state_, ShadingOf(state_), viewProjection_, key_);
-        for (int i = 0; i + 2 < vertexCount; ++i) {
-            if (sp && !CanCover(sp[i], sp[i + 1], sp[i + 2])) continue;
-            if (i % 2 == 0) {
-                sink_->push_back(base + i);
-                sink_->push_back(base + i + 1);
-            } else {
-                sink_->push_back(base + i + 1);
-                sink_->push_back(base + i);
-            }
-            sink_->push_back(base + i + 2);
-        }
-        End();
+        if (StartDraw(true, v, vertexCount, nullptr, 0)) return;
+        DrawStrip(v, vertexCount);
+        EndDraw();
     }
 
     TextureHandle CreateTexture(const Image555& image) override {
         FollowDisplay();
         TextureHandle h = nextHandle_++;
         textures_[h] = image;
+        versions_[h] = ++textureSerial_;
         backEnd_->SetTexture(h, image, true);
         return h;
     }
@@ -157,6 +171,7 @@ class DisplayDevice3D final : public Device3D {
         if (UsedInBatch(h)) Flush();
         bool resize = it->second.Width() != image.Width() || it->second.Height() != image.Height();
         it->second = image;
+        versions_[h] = ++textureSerial_;
         backEnd_->SetTexture(h, image, resize);
     }
 
@@ -166,6 +181,7 @@ class DisplayDevice3D final : public Device3D {
         if (UsedInBatch(h)) Flush();
         backEnd_->DropTexture(h);
         textures_.erase(it);
+        versions_.erase(h);
         if (state_.texture == h) state_.texture = 0;
     }
 
@@ -186,6 +202,7 @@ class DisplayDevice3D final : public Device3D {
             for (const Run& r : runs_)
                 parts_.push_back(DrawPart{TextureOf(r.unit), indices_.data() + r.first, r.count});
         }
+        lastFlushDrew_ = !parts_.empty();
         if (!parts_.empty()) {
             Display::Get().NoteMovingFrame();
             backEnd_->Draw(key_, parts_.data(), int(parts_.size()));
@@ -217,7 +234,155 @@ class DisplayDevice3D final : public Device3D {
     }
 
   private:
+    // The first draw after a clear of the frame in memory, and what it met there.
+    struct FirstDraw {
+        bool valid = false, strip = false;
+        uint32_t clearRgb = 0;
+        float clearDepth = 0;
+        int width = 0, height = 0, bits = 0;
+        DeviceState state;
+        uint64_t textureVersion = 0;
+        std::vector<Vertex> vertices;
+        std::vector<uint16_t> indices;
+    };
+    enum class First { No, Drawn, Repeated };
+
+    uint64_t TextureVersion(TextureHandle h) const {
+        auto it = versions_.find(h);
+        return it == versions_.end() ? 0 : it->second;
+    }
+
+    // Before a draw: true when the target was put back as this draw leaves it, so that nothing is
+    // left to draw. Otherwise the draw follows, then EndDraw.
+    bool StartDraw(bool strip, const Vertex* v, int vertexCount, const uint16_t* idx, int indexCount) {
+        first_ = First::No;
+        FollowDisplay();
+        uint32_t rgb = 0;
+        float depth = 0;
+        if (!own_ || backEnd_->PendingVertices() != 0 || !Display::Get().OnlyCleared(rgb, depth))
+            return false;
+        first_ = First::Drawn;
+        if (!firstDrawReuse) {
+            last_.valid = kept_ = false;
+            return false;
+        }
+        const Display& d = Display::Get();
+        FirstDraw& l = last_;
+        const uint64_t version = TextureVersion(state_.texture);
+        const size_t vertexBytes = size_t(vertexCount) * sizeof(Vertex);
+        const size_t indexBytes = size_t(indexCount) * sizeof(uint16_t);
+        if (l.valid && l.strip == strip && l.clearRgb == rgb && SameBits(l.clearDepth, depth) &&
+            l.width == d.Width() && l.height == d.Height() && l.bits == d.BitsPerPixel() &&
+            l.textureVersion == version && l.vertices.size() == size_t(vertexCount) &&
+            l.indices.size() == size_t(indexCount) && SameState(l.state, state_) &&
+            std::memcmp(l.vertices.data(), v, vertexBytes) == 0 &&
+            (indexCount == 0 || std::memcmp(l.indices.data(), idx, indexBytes) == 0)) {
+            if (kept_ && PutBackKept()) {
+                first_ = First::No;
+                ++firstDrawsReused;
+                return true;
+            }
+            first_ = First::Repeated;
+            return false;
+        }
+        l = FirstDraw{true,
+                      strip,
+                      rgb,
+                      depth,
+                      d.Width(),
+                      d.Height(),
+                      d.BitsPerPixel(),
+                      state_,
+                      version,
+                      std::vector<Vertex>(v, v + vertexCount),
+                      idx ? std::vector<uint16_t>(idx, idx + indexCount) : std::vector<uint16_t>()};
+        kept_ = false;
+        return false;
+    }
+
+    void EndDraw() {
+        if (first_ == First::No) return;
+        const First f = first_;
+        first_ = First::No;
+        // Drawn alone, kept or not, so that both ways leave the same target for the draws after.
+        Flush();
+        if (f == First::Repeated && SpreadsOverHalf(last_.vertices)) Keep();
+    }
+
+    // Putting the target back copies all of it: worth it only for a draw that covers much of it.
+    bool SpreadsOverHalf(const std::vector<Vertex>& v) const {
+        const Mat4 c = state_.world * viewProjection_;
+        float x0 = 1, y0 = 1, x1 = -1, y1 = -1;
+        for (const Vertex& a : v) {
+            const float w = a.x * c.m[0][3] + a.y * c.m[1][3] + a.z * c.m[2][3] + c.m[3][3];
+            if (!(w > 0)) return true; // reaches behind the eye
+            const float x = (a.x * c.m[0][0] + a.y * c.m[1][0] + a.z * c.m[2][0] + c.m[3][0]) / w;
+            const float y = (a.x * c.m[0][1] + a.y * c.m[1][1] + a.z * c.m[2][1] + c.m[3][1]) / w;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+        const float w = std::clamp(x1, -1.0f, 1.0f) - std::clamp(x0, -1.0f, 1.0f);
+        const float h = std::clamp(y1, -1.0f, 1.0f) - std::clamp(y0, -1.0f, 1.0f);
+        return w > 0 && h > 0 && w * h >= 2.0f; // of 4
+    }
+
+    void Keep() {
+        SoftRaster& f = Display::Get().Frame();
+        const size_t n = size_t(f.Width()) * size_t(f.Height());
+        keptColour_.assign(f.Colour(), f.Colour() + n);
+        keptDepth_.assign(f.Depth(), f.Depth() + n);
+        keptMoving_ = lastFlushDrew_;
+        kept_ = true;
+    }
+
+    bool PutBackKept() {
+        SoftRaster& f = Display::Get().Frame();
+        const size_t n = size_t(f.Width()) * size_t(f.Height());
+        if (n != keptColour_.size()) return false;
+        std::memcpy(f.Colour(), keptColour_.data(), n * sizeof(uint32_t));
+        // The depth buffer is the frame's own memory, which the rasteriser reads afresh at each draw.
+        std::memcpy(const_cast<float*>(f.Depth()), keptDepth_.data(), n * sizeof(float));
+        if (keptMoving_) Display::Get().NoteMovingFrame();
+        return true;
+    }
+
+    void DrawIndexed(const Vertex* v, int vertexCount, const uint16_t* idx, int indexCount) {
+        if (RepeatChangesNothing() && MirroredHalves(idx, indexCount)) indexCount /= 2;
+        uint32_t base = Begin(vertexCount);
+        const ScreenPoint* sp =
+            backEnd_->Append(v, vertexCount, state_, ShadingOf(state_), viewProjection_, key_);
+        for (int i = 0; i + 2 < indexCount; i += 3) {
+            if (idx[i] >= vertexCount || idx[i + 1] >= vertexCount || idx[i + 2] >= vertexCount) continue;
+            if (sp && !CanCover(sp[idx[i]], sp[idx[i + 1]], sp[idx[i + 2]])) continue;
+            sink_->push_back(base + idx[i]);
+            sink_->push_back(base + idx[i + 1]);
+            sink_->push_back(base + idx[i + 2]);
+        }
+        End();
+    }
+
+    void DrawStrip(const Vertex* v, int vertexCount) {
+        uint32_t base = Begin(vertexCount);
+        const ScreenPoint* sp =
+            backEnd_->Append(v, vertexCount, state_, ShadingOf(state_), viewProjection_, key_);
+        for (int i = 0; i + 2 < vertexCount; ++i) {
+            if (sp && !CanCover(sp[i], sp[i + 1], sp[i + 2])) continue;
+            if (i % 2 == 0) {
+                sink_->push_back(base + i);
+                sink_->push_back(base + i + 1);
+            } else {
+                sink_->push_back(base + i + 1);
+                sink_->push_back(base + i);
+            }
+            sink_->push_back(base + i + 2);
+        }
+        End();
+    }
+
     void MakeBackEnd() {
+        last_.valid = kept_ = false;
         own_ = Display::Get().FrameInMemory();
         backEnd_ = own_ ? MakeOwnBackEnd3D() : MakeGLBackEnd3D();
         for (const auto& [h, image] : textures_)
@@ -340,7 +505,16 @@ class DisplayDevice3D final : public Device3D {
     std::unique_ptr<Device3DBackEnd> backEnd_;
     bool own_ = false; // the back end draws into the frame in memory
     std::unordered_map<TextureHandle, Image555> textures_;
+    std::unordered_map<TextureHandle, uint64_t> versions_; // which picture each texture holds
+    uint64_t textureSerial_ = 0;
     TextureHandle nextHandle_ = 1;
+    First first_ = First::No;
+    FirstDraw last_;
+    // The target as last_ left it.
+    bool kept_ = false, keptMoving_ = false;
+    std::vector<uint32_t> keptColour_;
+    std::vector<float> keptDepth_;
+    bool lastFlushDrew_ = false;
     Mat4 viewProjection_ = Mat4::Identity();
     bool viewProjectionSet_ = false; // viewProjection_ is key_'s view times its projection
     BatchKey key_{};

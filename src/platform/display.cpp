@@ -179,11 +179,23 @@ void Display::FillFrame(uint32_t rgb, bool depthToo, float depth) {
     // screen fills every tick).
     const bool same = filled_ && !drawnSinceFill_ && rgb == fillColour_;
     frame_->Clear(rgb, !same, depth, depthToo);
-    if (same) return;
+    if (depthToo) fillDepth_ = depth;
+    if (same) {
+        depthFilled_ = depthFilled_ || depthToo;
+        return;
+    }
     filled_ = true;
     fillColour_ = rgb;
+    depthFilled_ = depthToo;
     drawnSinceFill_ = false;
     changed_ = true;
+}
+
+bool Display::OnlyCleared(uint32_t& rgb, float& depth) const {
+    if (!memory_ || !frame_ || !filled_ || drawnSinceFill_ || !depthFilled_) return false;
+    rgb = fillColour_;
+    depth = fillDepth_;
+    return true;
 }
 
 void Display::BindBackBuffer() {

@@ -63,6 +63,9 @@ class Display {
     void Clear(int r, int g, int b, float depth = 1.0f);
     // Fills the back buffer with 0x00RRGGBB, depth untouched.
     void FillBackBuffer(uint32_t rgb);
+    // Whether the frame in memory holds its last clear and nothing else (nothing drawn on it since),
+    // and the colour and depth of that clear.
+    bool OnlyCleared(uint32_t& rgb, float& depth) const;
     // Shows the back buffer in the window (left out when the window already shows this picture).
     void Flip();
     // The next Flip sends the back buffer whatever it holds: the window's picture may be spoilt
@@ -108,6 +111,8 @@ class Display {
     void FillFrame(uint32_t rgb, bool depthToo, float depth);
     bool filled_ = false, drawnSinceFill_ = false; // the frame is all fillColour_
     uint32_t fillColour_ = 0;
+    bool depthFilled_ = false; // and depth is all fillDepth_
+    float fillDepth_ = 1.0f;
     bool changed_ = true; // the frame may differ from the one last sent
     int width_ = 1024, height_ = 768, bpp_ = 32;
     bool fullScreen_ = false;

@@ -291,6 +291,84 @@ TEST_P(DeviceProbe, APartSeenFromBothSidesShowsAsItsTwoHalvesDrawnInTurn) {
     }
 }
 
+// The first draw after a clear that repeats the one of the frame before may be put back rather than
+// drawn again (on the frame in memory): every frame shows exactly as drawn, still or moving, with a
+// repainted texture and at another size of the same pixel count; the depth it leaves hides what
+// lies behind it.
+TEST_P(DeviceProbe, AFirstDrawPutBackShowsAsDrawn) {
+    const plat::Vertex back[4] = {{-130, 100, 150, 0, 0, -1, 0, 0},
+                                  {130, 100, 150, 0, 0, -1, 1, 0},
+                                  {130, -100, 150, 0, 0, -1, 1, 1},
+                                  {-130, -100, 150, 0, 0, -1, 0, 1}};
+    const uint16_t both[12] = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
+    struct Frame {
+        const char* what;
+        float eyeX;
+        bool repaint; // the background's picture
+        int width, height;
+    };
+    const Frame frames[] = {
+        {"first", 0, false, W, H},
+        {"still", 0, false, W, H},
+        {"still again", 0, false, W, H},
+        {"camera moved", 8.0f, false, W, H},
+        {"moved, still", 8.0f, false, W, H},
+        {"moved, still again", 8.0f, false, W, H},
+        {"repainted", 8.0f, true, W, H},
+        {"repainted, still", 8.0f, false, W, H},
+        {"repainted, still again", 8.0f, false, W, H},
+        {"turned on end", 8.0f, false, H, W},
+        {"on end, still", 8.0f, false, H, W},
+        {"on end, still again", 8.0f, false, H, W},
+    };
+    auto run = [&](bool reuse) {
+        plat::SetFirstDrawReuse(reuse);
+        plat::Display::Get().SetMode(W, H, 32);
+        plat::Display::Get().Initialize();
+        kvtest::MakeTestPictures();
+        kv::LoadGraphics3D();
+        uint32_t paint = 0x204060;
+        std::vector<std::vector<uint32_t>> shown;
+        for (const Frame& f : frames) {
+            if (f.width != plat::Display::Get().Width()) {
+                plat::Display::Get().SetMode(f.width, f.height, 32);
+                plat::Display::Get().Initialize();
+            }
+            if (f.repaint) {
+                plat::Image555& picture = *kv::TextureImages[81];
+                picture.Fill(paint += 0x102030);
+                for (int y = 0; y < picture.Height(); ++y) // a bright left half
+                    for (int x = 0; x < picture.Width() / 2; ++x)
+                        picture.SetPixel(x, y, 0xF0E0D0);
+                kv::RefreshTexture(81);
+            }
+            kv::SetupCamera(f.eyeX, 0, 0, 0, 0, 1000);
+            plat::Device().SetTransform(plat::TransformType::View, kv::ViewMatrix);
+            // One projection at both sizes: the size alone tells the frames apart.
+            plat::Device().SetTransform(plat::TransformType::Projection, kv::ProjectionMatrix(0.75));
+            plat::Display::Get().Clear(20, 30, 40);
+            plat::Batch3D batch;
+            kv::SelectMaterialAndTexture(-1, 46, 0, 0, 0, 0);
+            plat::Device().DrawIndexedTriangles(back, 4, both, 12);
+            kv::SelectMaterialAndTexture(1, -1, 0, 90, 160, 30);
+            Quad(-30, -20, 40, 30, 100); // in front
+            kv::SelectMaterialAndTexture(1, -1, 0, 200, 40, 40);
+            Quad(-100, -80, 100, 80, 200); // behind, hidden
+            shown.push_back(plat::Display::Get().ReadBackBuffer());
+        }
+        plat::SetFirstDrawReuse(true);
+        return shown;
+    };
+    const unsigned long before = plat::FirstDrawsReused();
+    const auto reused = run(true);
+    const unsigned long putBack = plat::FirstDrawsReused() - before;
+    const auto drawn = run(false);
+    for (size_t i = 0; i < std::size(frames); ++i)
+        EXPECT_TRUE(reused[i] == drawn[i]) << frames[i].what;
+    // Each still frame after a repeat is put back where the frame lies in memory.
+    EXPECT_EQ(putBack, GetParam() == plat::Rasteriser::Own ? 4u : 0u);
+}
+
 // Whatever the device holds back is drawn before 2D drawing, a read-back or a fill touches the
 // back buffer, and the 2D drawer's held quads go before the 3D drawn after them: the picture shows
 // the draws in the order they were made.
