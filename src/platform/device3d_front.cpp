@@ -261,6 +261,9 @@ class DisplayDevice3D final : public Device3D {
         float depth = 0;
         if (!own_ || backEnd_->PendingVertices() != 0 || !Display::Get().OnlyCleared(rgb, depth))
             return false;
+        // Putting the target back copies all of it: only a draw over much of it is worth keeping.
+        // Any other batches with the draws after it as usual.
+        if (!SpreadsOverHalf(v, vertexCount)) return false;
         first_ = First::Drawn;
         if (!firstDrawReuse) {
             last_.valid = kept_ = false;
@@ -306,14 +309,15 @@ class DisplayDevice3D final : public Device3D {
         first_ = First::No;
         // Drawn alone, kept or not, so that both ways leave the same target for the draws after.
         Flush();
-        if (f == First::Repeated && SpreadsOverHalf(last_.vertices)) Keep();
+        if (f == First::Repeated) Keep();
     }
 
-    // Putting the target back copies all of it: worth it only for a draw that covers much of it.
-    bool SpreadsOverHalf(const std::vector<Vertex>& v) const {
-        const Mat4 c = state_.world * viewProjection_;
+    // Whether the draw's box on the target covers at least half of it.
+    bool SpreadsOverHalf(const Vertex* v, int vertexCount) const {
+        const Mat4 c = state_.world * state_.view * state_.projection;
         float x0 = 1, y0 = 1, x1 = -1, y1 = -1;
-        for (const Vertex& a : v) {
+        for (int i = 0; i < vertexCount; ++i) {
+            const Vertex& a = v[i];
             const float w = a.x * c.m[0][3] + a.y * c.m[1][3] + a.z * c.m[2][3] + c.m[3][3];
             if (!(w > 0)) return true; // reaches behind the eye
             const float x = (a.x * c.m[0][0] + a.y * c.m[1][0] + a.z * c.m[2][0] + c.m[3][0]) / w;
@@ -353,13 +357,22 @@ class DisplayDevice3D final : public Device3D {
         uint32_t base = Begin(vertexCount);
         const ScreenPoint* sp =
             backEnd_->Append(v, vertexCount, state_, ShadingOf(state_), viewProjection_, key_);
+        // Room for every triangle at once, trimmed to those kept (a globe has thousands).
+        std::vector<uint32_t>& sink = *sink_;
+        const size_t at = sink.size();
+        sink.resize(at + size_t(indexCount / 3) * 3);
+        uint32_t* out = sink.data() + at;
         for (int i = 0; i + 2 < indexCount; i += 3) {
-            if (idx[i] >= vertexCount || idx[i + 1] >= vertexCount || idx[i + 2] >= vertexCount) continue;
-            if (sp && !CanCover(sp[idx[i]], sp[idx[i + 1]], sp[idx[i + 2]])) continue;
-            sink_->push_back(base + idx[i]);
-            sink_->push_back(base + idx[i + 1]);
-            sink_->push_back(base + idx[i + 2]);
+            const uint32_t a = idx[i], b = idx[i + 1], c = idx[i + 2];
+            if (a >= uint32_t(vertexCount) || b >= uint32_t(vertexCount) || c >= uint32_t(vertexCount))
+                continue;
+            if (sp && !CanCover(sp[a], sp[b], sp[c])) continue;
+            out[0] = base + a;
+            out[1] = base + b;
+            out[2] = base + c;
+            out += 3;
         }
+        sink.resize(size_t(out - sink.data()));
         End();
     }
 
