@@ -261,9 +261,9 @@ class DisplayDevice3D final : public Device3D {
         float depth = 0;
         if (!own_ || backEnd_->PendingVertices() != 0 || !Display::Get().OnlyCleared(rgb, depth))
             return false;
-        // Putting the target back copies all of it: only a draw over much of it is worth keeping.
-        // Any other batches with the draws after it as usual.
-        if (!SpreadsOverHalf(v, vertexCount)) return false;
+        // Putting the target back copies all of it on this thread: only a draw over all of it is
+        // worth keeping. Any other batches with the draws after it as usual.
+        if (!CoversTarget(v, vertexCount)) return false;
         first_ = First::Drawn;
         if (!firstDrawReuse) {
             last_.valid = kept_ = false;
@@ -312,14 +312,15 @@ class DisplayDevice3D final : public Device3D {
         if (f == First::Repeated) Keep();
     }
 
-    // Whether the draw's box on the target covers at least half of it.
-    bool SpreadsOverHalf(const Vertex* v, int vertexCount) const {
+    // Whether the draw lies wholly in front of the eye and its box reaches past every edge of the
+    // target (the vertices, whichever triangles use them).
+    bool CoversTarget(const Vertex* v, int vertexCount) const {
         const Mat4 c = state_.world * state_.view * state_.projection;
         float x0 = 1, y0 = 1, x1 = -1, y1 = -1;
         for (int i = 0; i < vertexCount; ++i) {
             const Vertex& a = v[i];
             const float w = a.x * c.m[0][3] + a.y * c.m[1][3] + a.z * c.m[2][3] + c.m[3][3];
-            if (!(w > 0)) return true; // reaches behind the eye
+            if (!(w > 0)) return false;
             const float x = (a.x * c.m[0][0] + a.y * c.m[1][0] + a.z * c.m[2][0] + c.m[3][0]) / w;
             const float y = (a.x * c.m[0][1] + a.y * c.m[1][1] + a.z * c.m[2][1] + c.m[3][1]) / w;
             x0 = std::min(x0, x);
@@ -327,9 +328,7 @@ class DisplayDevice3D final : public Device3D {
             y0 = std::min(y0, y);
             y1 = std::max(y1, y);
         }
-        const float w = std::clamp(x1, -1.0f, 1.0f) - std::clamp(x0, -1.0f, 1.0f);
-        const float h = std::clamp(y1, -1.0f, 1.0f) - std::clamp(y0, -1.0f, 1.0f);
-        return w > 0 && h > 0 && w * h >= 2.0f; // of 4
+        return x0 <= -1 && x1 >= 1 && y0 <= -1 && y1 >= 1;
     }
 
     void Keep() {
