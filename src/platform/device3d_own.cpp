@@ -2,7 +2,9 @@
 // software renderer: it draws into the display's frame in memory, where the 2D drawing goes too.
 // The vertices go to the rasteriser in clip space with the same colour and fog bytes the OpenGL
 // back end hands on; it drops what covers no pixel centre itself, on its threads.
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -44,50 +46,32 @@ class OwnBackEnd3D final : public Device3DBackEnd {
 
     void DropTexture(TextureHandle h) override { textures_.erase(h); }
 
+    // The vertices are only kept here: the drawing threads transform and light them (Make).
     const ScreenPoint* Append(const Vertex* src, int count, const DeviceState& s, const Shading& h,
                               const Mat4& viewProjection, const BatchKey&) override {
         const Mat4& w = s.world;
         // Runs of draws share their transforms (every terrain tile has the same).
-        if (!transformsSet_ || std::memcmp(&w, &world_, sizeof(Mat4)) != 0 ||
+        if (transforms_.empty() || std::memcmp(&w, &world_, sizeof(Mat4)) != 0 ||
             std::memcmp(&viewProjection, &viewProjection_, sizeof(Mat4)) != 0 ||
             std::memcmp(&s.view, &view_, sizeof(Mat4)) != 0) {
             world_ = w;
             viewProjection_ = viewProjection;
             view_ = s.view;
-            clip_ = w * viewProjection;
-            viewOf_ = w * s.view;
-            transformsSet_ = true;
+            transforms_.push_back(Transforms{w, w * viewProjection, w * s.view});
         }
-        const Mat4& c = clip_;
-        const Mat4& viewOf = viewOf_;
-        size_t first = vertices_.size();
-        vertices_.resize(first + size_t(count));
-        SoftVertex* out = vertices_.data() + first;
-        constexpr float k = 1.0f / 255.0f;
-        for (int i = 0; i < count; ++i) {
-            const Vertex& a = src[i];
-            SoftVertex& o = out[i];
-            o.x = a.x * c.m[0][0] + a.y * c.m[1][0] + a.z * c.m[2][0] + c.m[3][0];
-            o.y = a.x * c.m[0][1] + a.y * c.m[1][1] + a.z * c.m[2][1] + c.m[3][1];
-            o.z = a.x * c.m[0][2] + a.y * c.m[1][2] + a.z * c.m[2][2] + c.m[3][2];
-            o.w = a.x * c.m[0][3] + a.y * c.m[1][3] + a.z * c.m[2][3] + c.m[3][3];
-            o.u = a.tu;
-            o.v = a.tv;
-            float z =
-                h.fog ? a.x * viewOf.m[0][2] + a.y * viewOf.m[1][2] + a.z * viewOf.m[2][2] + viewOf.m[3][2]
-                      : 0;
-            uint8_t rgbf[4];
-            ShadeVertex(h, w, a, z, rgbf);
-            o.r = rgbf[0] * k;
-            o.g = rgbf[1] * k;
-            o.b = rgbf[2] * k;
-            o.fog = rgbf[3] * k;
-        }
+        if (runs_.empty() || runs_.back().transforms != transforms_.size() - 1 ||
+            std::memcmp(&runs_.back().shading, &h, sizeof(Shading)) != 0)
+            runs_.push_back(Run{raw_.size(), transforms_.size() - 1, h});
+        raw_.insert(raw_.end(), src, src + count);
         return nullptr;
     }
 
-    size_t PendingVertices() const override { return vertices_.size(); }
-    void Clear() override { vertices_.clear(); }
+    size_t PendingVertices() const override { return raw_.size(); }
+    void Clear() override {
+        raw_.clear();
+        runs_.clear();
+        transforms_.clear();
+    }
 
     void Draw(const BatchKey& key, const DrawPart* parts, int partCount) override {
         parts_.clear();
@@ -110,17 +94,76 @@ class OwnBackEnd3D final : public Device3DBackEnd {
         st.guard = float(GuardScale(key.width, key.height, maxViewport_));
         SoftRaster& target = Display::Get().Frame();
         if (target.Width() != key.width || target.Height() != key.height) return;
-        target.Draw(st, vertices_.data(), parts_.data(), int(parts_.size()));
+        if (vertexRoom_ < raw_.size()) {
+            vertexRoom_ = raw_.size() + raw_.size() / 2;
+            vertices_.reset(new SoftVertex[vertexRoom_]);
+        }
+        target.Draw(st, vertices_.get(), parts_.data(), int(parts_.size()), raw_.size(),
+                    [this](size_t from, size_t to) { Make(from, to); });
     }
 
   private:
+    // A world transform and its products with the view and projection, and with the view alone.
+    struct Transforms {
+        Mat4 world, clip, view;
+    };
+    // Vertices from first on (to the next run's first) under one transform and shading.
+    struct Run {
+        size_t first;
+        size_t transforms;
+        Shading shading;
+    };
+
+    // The pending vertices [from, to) in clip space, lit and fogged.
+    void Make(size_t from, size_t to) const {
+        size_t r = size_t(std::upper_bound(runs_.begin(), runs_.end(), from,
+                                           [](size_t v, const Run& run) { return v < run.first; }) -
+                          runs_.begin()) -
+                   1;
+        constexpr float k = 1.0f / 255.0f;
+        for (size_t i = from; i < to;) {
+            const Run& run = runs_[r];
+            const size_t end = std::min(to, r + 1 < runs_.size() ? runs_[r + 1].first : raw_.size());
+            const Transforms& t = transforms_[run.transforms];
+            const Mat4& w = t.world;
+            const Mat4& c = t.clip;
+            const Mat4& viewOf = t.view;
+            const Shading& h = run.shading;
+            for (; i < end; ++i) {
+                const Vertex& a = raw_[i];
+                SoftVertex& o = vertices_[i];
+                o.x = a.x * c.m[0][0] + a.y * c.m[1][0] + a.z * c.m[2][0] + c.m[3][0];
+                o.y = a.x * c.m[0][1] + a.y * c.m[1][1] + a.z * c.m[2][1] + c.m[3][1];
+                o.z = a.x * c.m[0][2] + a.y * c.m[1][2] + a.z * c.m[2][2] + c.m[3][2];
+                o.w = a.x * c.m[0][3] + a.y * c.m[1][3] + a.z * c.m[2][3] + c.m[3][3];
+                o.u = a.tu;
+                o.v = a.tv;
+                float z = h.fog ? a.x * viewOf.m[0][2] + a.y * viewOf.m[1][2] + a.z * viewOf.m[2][2] +
+                                      viewOf.m[3][2]
+                                : 0;
+                uint8_t rgbf[4];
+                ShadeVertex(h, w, a, z, rgbf);
+                o.r = rgbf[0] * k;
+                o.g = rgbf[1] * k;
+                o.b = rgbf[2] * k;
+                o.fog = rgbf[3] * k;
+            }
+            ++r;
+        }
+    }
+
     int maxViewport_[2] = {0, 0};
     std::unordered_map<TextureHandle, SoftTexture> textures_;
-    std::vector<SoftVertex> vertices_;
+    // The pending batch as the front end gave it, and the runs of its transforms and shading.
+    std::vector<Vertex> raw_;
+    std::vector<Run> runs_;
+    std::vector<Transforms> transforms_;
+    // What the rasteriser draws from, made at the draw (room for vertexRoom_, left uninitialised).
+    std::unique_ptr<SoftVertex[]> vertices_;
+    size_t vertexRoom_ = 0;
     std::vector<SoftPart> parts_;
-    // The last draw's transforms and their products.
-    bool transformsSet_ = false;
-    Mat4 world_, viewProjection_, view_, clip_, viewOf_;
+    // The last transforms appended.
+    Mat4 world_, viewProjection_, view_;
 };
 
 } // namespace

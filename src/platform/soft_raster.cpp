@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <climits>
 #include <cmath>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 #include <emmintrin.h>
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace plat {
 namespace {
@@ -32,6 +35,52 @@ struct Tri {
     const SoftTexture* texture;
 };
 
+// A word threads wait on to change: a moment of spinning (a thread busy on the same job changes it
+// within microseconds, far sooner than a sleeping thread would wake), then sleep in the kernel.
+class Signal {
+  public:
+    uint32_t Load() const { return value_.load(); }
+    void Store(uint32_t v) {
+        value_.store(v);
+        Wake();
+    }
+    uint32_t Add(uint32_t n) {
+        const uint32_t v = value_.fetch_add(n) + n;
+        Wake();
+        return v;
+    }
+    // Returns once the value is no longer from.
+    void AwaitChange(uint32_t from) {
+        constexpr auto kSpinFor = std::chrono::microseconds(50);
+        const auto until = std::chrono::steady_clock::now() + kSpinFor;
+        for (int spins = 1; value_.load() == from; ++spins) {
+            _mm_pause();
+            if (spins % 64 == 0 && std::chrono::steady_clock::now() > until) break;
+        }
+        while (value_.load() == from) {
+            sleepers_.fetch_add(1);
+            // The kernel sleeps only while the value is still from, so no change is missed.
+            if (value_.load() == from)
+                syscall(SYS_futex, reinterpret_cast<uint32_t*>(&value_), FUTEX_WAIT_PRIVATE, from, nullptr,
+                        nullptr, 0);
+            sleepers_.fetch_sub(1);
+        }
+    }
+
+  private:
+    void Wake() {
+        if (sleepers_.load() != 0)
+            syscall(SYS_futex, reinterpret_cast<uint32_t*>(&value_), FUTEX_WAKE_PRIVATE, INT32_MAX, nullptr,
+                    nullptr, 0);
+    }
+    std::atomic<uint32_t> value_{0};
+    std::atomic<int> sleepers_{0};
+};
+static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));
+
+// Threads that take part in a job as they come. Waking a sleeping thread can cost a VM far longer
+// than the work it is woken for, so nobody waits for a thread to wake: the caller starts on the job
+// at once, and a thread that arrives after the job is over leaves it.
 class Pool {
   public:
     explicit Pool(int threads) {
@@ -39,54 +88,70 @@ class Pool {
             threads_.emplace_back([this, i] { Loop(i); });
     }
     ~Pool() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_all();
+        stop_.store(true);
+        round_.Add(1);
         for (std::thread& t : threads_)
             t.join();
     }
     int Size() const { return int(threads_.size()) + 1; }
-    // job(i) for every i in 0..Size()-1, i = 0 on the calling thread.
+    // job(i) on the calling thread (i = 0) and on whichever threads i of 1..Size()-1 join it before it
+    // is done; job must share its work out itself and be over when the caller's call returns.
     void Run(const std::function<void(int)>& job) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            job_ = &job;
-            running_ = int(threads_.size());
-            ++round_;
-        }
-        wake_.notify_all();
+        job_.store(&job);
+        open_.store(true);
+        round_.Add(1);
         job(0);
-        std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [&] { return running_ == 0; });
-        job_ = nullptr;
+        open_.store(false);
+        // Whoever joined is still inside the job; whoever comes now sees it closed.
+        for (uint32_t n; (n = active_.Load()) != 0;)
+            active_.AwaitChange(n);
     }
 
   private:
     void Loop(int index) {
-        unsigned long seen = 0;
+        uint32_t seen = 0; // as made: a thread that starts late still sees every round after it
         for (;;) {
-            const std::function<void(int)>* job;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [&] { return stop_ || round_ != seen; });
-                if (stop_) return;
-                seen = round_;
-                job = job_;
-            }
-            (*job)(index);
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (--running_ == 0) done_.notify_all();
+            round_.AwaitChange(seen);
+            if (stop_.load()) return;
+            seen = round_.Load();
+            active_.Add(1);
+            if (open_.load()) (*job_.load())(index);
+            active_.Add(uint32_t(-1));
         }
     }
     std::vector<std::thread> threads_;
-    std::mutex mutex_;
-    std::condition_variable wake_, done_;
-    const std::function<void(int)>* job_ = nullptr;
-    unsigned long round_ = 0;
-    int running_ = 0;
-    bool stop_ = false;
+    Signal round_, active_;
+    std::atomic<bool> open_{false}, stop_{false};
+    std::atomic<const std::function<void(int)>*> job_{nullptr};
+};
+
+// Work of several stages shared out among the threads that take part: items of a stage go to
+// whoever asks next, and a thread goes on to the next stage once every item of this one is done.
+class Stages {
+  public:
+    // count items of a stage, work(i) doing item i.
+    void Add(int count, std::function<void(int)> work) { stages_.push_back(Stage{count, std::move(work)}); }
+    void Take() {
+        for (Stage& s : stages_) {
+            for (int i; (i = s.next.fetch_add(1)) < s.count;) {
+                s.work(i);
+                s.done.Add(1);
+            }
+            for (uint32_t n; (n = s.done.Load()) < uint32_t(s.count);)
+                s.done.AwaitChange(n);
+        }
+    }
+
+  private:
+    struct Stage {
+        Stage(int c, std::function<void(int)> w) : count(c), work(std::move(w)) {}
+        Stage(Stage&& o) noexcept : count(o.count), work(std::move(o.work)) {}
+        int count;
+        std::function<void(int)> work;
+        std::atomic<int> next{0};
+        Signal done;
+    };
+    std::vector<Stage> stages_;
 };
 
 // To the subpixel grid, nearest (the guard band keeps coordinates far inside int range).
@@ -810,6 +875,11 @@ void SoftRaster::SetPlainFragments(bool on) {
 
 void SoftRaster::Draw(const SoftState& state, const SoftVertex* vertices, const SoftPart* parts,
                       int partCount) {
+    Draw(state, vertices, parts, partCount, 0, nullptr);
+}
+
+void SoftRaster::Draw(const SoftState& state, const SoftVertex* vertices, const SoftPart* parts,
+                      int partCount, size_t vertexCount, const Prepare& prepare) {
     Impl& p = *impl_;
     if (p.width <= 0 || p.height <= 0) return;
     uint64_t total = 0;
@@ -830,6 +900,12 @@ void SoftRaster::Draw(const SoftState& state, const SoftVertex* vertices, const 
             b.clear();
     }
     p.ChooseRaster(state);
+    constexpr size_t kVertexRun = 4096; // vertices a thread prepares at a time
+    const int runs = prepare ? int((vertexCount + kVertexRun - 1) / kVertexRun) : 0;
+    auto prepareRun = [&](int r) {
+        const size_t from = size_t(r) * kVertexRun;
+        prepare(from, std::min(vertexCount, from + kVertexRun));
+    };
     // Chunk c sets up the triangles [c, c + 1) x total / chunks of the sequence, in order.
     auto setUp = [&](int c) {
         uint64_t from = total * uint64_t(c) / uint64_t(chunks),
@@ -846,27 +922,25 @@ void SoftRaster::Draw(const SoftState& state, const SoftVertex* vertices, const 
             p.Triangle(state, vertices[idx[0]], vertices[idx[1]], vertices[idx[2]], tex, c);
         }
     };
-    std::atomic<int> nextChunk{0};
-    auto setUpSome = [&](int) {
-        for (int c; (c = nextChunk.fetch_add(1)) < chunks;)
-            setUp(c);
-    };
+    auto drawTile = [&](int t) { p.DrawTile(state, t, chunks); };
     const int tiles = p.tilesX * p.tilesY;
-    std::atomic<int> next{0};
-    auto draw = [&](int) {
-        for (int t; (t = next.fetch_add(1)) < tiles;)
-            p.DrawTile(state, t, chunks);
-    };
+    Stages stages;
     if (chunks > 1) {
-        p.pool->Run(setUpSome);
-        p.pool->Run(draw);
+        // One job from the vertices to the pixels: the threads wake once a draw.
+        if (runs > 0) stages.Add(runs, prepareRun);
+        stages.Add(chunks, setUp);
     } else {
+        for (int r = 0; r < runs; ++r)
+            prepareRun(r);
         setUp(0);
-        // A few large triangles are drawn on all threads too.
-        if (p.chunks[0].area >= kSpreadPixels)
-            p.pool->Run(draw);
-        else
-            draw(0);
+    }
+    // A few large triangles are drawn on all threads too.
+    if (chunks > 1 || p.chunks[0].area >= kSpreadPixels) {
+        stages.Add(tiles, drawTile);
+        p.pool->Run([&](int) { stages.Take(); });
+    } else {
+        for (int t = 0; t < tiles; ++t)
+            drawTile(t);
     }
     p.clearColour = p.clearDepth = false;
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -70,6 +72,11 @@ class SoftRaster {
 
     // Draws the parts in order.
     void Draw(const SoftState& state, const SoftVertex* vertices, const SoftPart* parts, int partCount);
+    // The same, the vertices [0, vertexCount) made first by prepare(from, to) for runs of them, on
+    // the drawing threads (each run on one thread, in no particular order).
+    using Prepare = std::function<void(size_t from, size_t to)>;
+    void Draw(const SoftState& state, const SoftVertex* vertices, const SoftPart* parts, int partCount,
+              size_t vertexCount, const Prepare& prepare);
 
     struct Impl;
 
