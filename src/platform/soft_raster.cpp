@@ -891,7 +891,7 @@ void SoftRaster::Draw(const SoftState& state, const SoftVertex* vertices, const 
     firstTri[size_t(partCount)] = total;
     if (total == 0) return;
     // More chunks than threads, taken in turn: a thread the machine holds back delays only its own.
-    const int chunks = total >= kSpread ? 2 * p.pool->Size() : 1;
+    const int chunks = total >= kSpread && !p.plain ? 2 * p.pool->Size() : 1;
     p.EnsureChunks(chunks);
     for (int c = 0; c < chunks; ++c) {
         p.chunks[size_t(c)].tris.clear();
@@ -901,10 +901,11 @@ void SoftRaster::Draw(const SoftState& state, const SoftVertex* vertices, const 
     }
     p.ChooseRaster(state);
     constexpr size_t kVertexRun = 4096; // vertices a thread prepares at a time
-    const int runs = prepare ? int((vertexCount + kVertexRun - 1) / kVertexRun) : 0;
+    const size_t run = p.plain ? std::max<size_t>(vertexCount, 1) : kVertexRun;
+    const int runs = prepare ? int((vertexCount + run - 1) / run) : 0;
     auto prepareRun = [&](int r) {
-        const size_t from = size_t(r) * kVertexRun;
-        prepare(from, std::min(vertexCount, from + kVertexRun));
+        const size_t from = size_t(r) * run;
+        prepare(from, std::min(vertexCount, from + run));
     };
     // Chunk c sets up the triangles [c, c + 1) x total / chunks of the sequence, in order.
     auto setUp = [&](int c) {
@@ -935,7 +936,7 @@ void SoftRaster::Draw(const SoftState& state, const SoftVertex* vertices, const 
         setUp(0);
     }
     // A few large triangles are drawn on all threads too.
-    if (chunks > 1 || p.chunks[0].area >= kSpreadPixels) {
+    if (chunks > 1 || (p.chunks[0].area >= kSpreadPixels && !p.plain)) {
         stages.Add(tiles, drawTile);
         p.pool->Run([&](int) { stages.Take(); });
     } else {

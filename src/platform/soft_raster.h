@@ -64,8 +64,8 @@ class SoftRaster {
     uint32_t* Colour();
     // The depth buffer, rows as the colour's; any clear still pending is carried out first.
     const float* Depth();
-    // Every fragment through the plain per-pixel path, which the fast paths match bit for bit (for
-    // tests).
+    // Every fragment through the plain per-pixel path and every draw in one piece on the calling
+    // thread, which the fast paths and the threads match bit for bit (for tests).
     void SetPlainFragments(bool on);
     // Fills colour (0x00RRGGBB) and depth, at the next draw or access (tile by tile).
     void Clear(uint32_t rgb, bool colour, float depth, bool depthToo);

@@ -1,16 +1,19 @@
-// The device's own rasteriser against OpenGL on a busy scene: the same picture but for rounding
-// and for which of two triangles gets a pixel centre lying exactly on their common edge.
+// The device's own rasteriser on a busy scene: against OpenGL, the same picture but for rounding
+// and for which of two triangles gets a pixel centre lying exactly on their common edge; on its
+// threads, the same bits as on one.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "platform/soft_raster.h"
 #include "render_fixture.h"
 
 namespace {
 
 constexpr int W = 320, H = 240;
 
-std::vector<uint32_t> DrawWith(plat::Rasteriser r) {
+// plain: the own rasteriser draws everything in one piece on this thread, fragment by fragment.
+std::vector<uint32_t> DrawWith(plat::Rasteriser r, bool plain = false) {
     kvtest::UseBuiltGame();
     kv::Settings.TextureLevel = 2;
     kv::Settings.DrawParticleShadows = 0;
@@ -20,6 +23,7 @@ std::vector<uint32_t> DrawWith(plat::Rasteriser r) {
     std::vector<uint32_t> px;
     {
         kvtest::GLScope gl(W, H, r);
+        if (plain) plat::Display::Get().Frame().SetPlainFragments(true);
         kv::LoadGraphics3D();
         std::vector<kvtest::SceneThing> things = kvtest::StressScene(2000, 200, 500);
         kvtest::LookAtStressScene();
@@ -37,6 +41,7 @@ std::vector<uint32_t> DrawWith(plat::Rasteriser r) {
         kv::SetAdditiveBlending(false);
         plat::FlushPending3D();
         px = plat::Display::Get().ReadBackBuffer();
+        if (plain) plat::Display::Get().Frame().SetPlainFragments(false);
     }
     return px;
 }
@@ -55,6 +60,18 @@ TEST(OwnRasteriser, DrawsABusySceneAsOpenGLDoes) {
     }
     EXPECT_GT(drawn, int(gl.size()) / 10) << drawn << " pixels drawn: the scene should show";
     EXPECT_LT(off, int(gl.size()) / 200) << off << " pixels differ by more than 2";
+}
+
+// The busy scene's vertices made in runs on the drawing threads, its triangles set up in chunks
+// and its tiles drawn by whichever thread comes: the same bits as all of it on one thread.
+TEST(OwnRasteriser, ThreadsGiveTheSingleThreadsBits) {
+    const std::vector<uint32_t> threaded = DrawWith(plat::Rasteriser::Own);
+    const std::vector<uint32_t> single = DrawWith(plat::Rasteriser::Own, true);
+    ASSERT_EQ(threaded.size(), single.size());
+    int differ = 0;
+    for (size_t i = 0; i < single.size(); ++i)
+        differ += (threaded[i] & 0xFFFFFF) != (single[i] & 0xFFFFFF);
+    EXPECT_EQ(differ, 0) << differ << " pixels differ";
 }
 
 } // namespace
