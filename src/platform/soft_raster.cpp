@@ -584,6 +584,28 @@ struct SoftRaster::Impl {
         return true;
     }
 
+    // Span's run by integer division (exact, and cheaper than its search).
+    static bool SpanFast(const Tri& t, int64_t e0, int64_t e1, int64_t e2, int xa, int xb, int& lo, int& hi) {
+        const int64_t e[3] = {e0, e1, e2};
+        const int64_t limit = xb - xa;
+        int64_t first = 0, last = limit;
+        for (int k = 0; k < 3; ++k) {
+            const int64_t step = t.a[k] * kSub;
+            if (e[k] < 0) {
+                if (step <= 0) return false;
+                // The first n with e + n * step >= 0.
+                first = std::max(first, (step - 1 - e[k]) / step);
+            } else if (step < 0) {
+                // The last n with e + n * step >= 0.
+                last = std::min(last, e[k] / -step);
+            }
+        }
+        if (first > last) return false;
+        lo = xa + int(first);
+        hi = xa + int(last);
+        return true;
+    }
+
     // The plain path's pixels, four channels at a time, for the common states: depth off or one of
     // the usual tests, opaque or added (ONE, ONE).
     template <DepthMode D, bool Write, BlendMode B, bool Textured>
@@ -600,8 +622,8 @@ struct SoftRaster::Impl {
         for (int py = ya; py <= yb; ++py) {
             const int64_t Py = int64_t(py) * kSub + kSub / 2, Px = int64_t(xa) * kSub + kSub / 2;
             int lo = xa, hi = xb;
-            if (!Span(t, t.a[0] * Px + t.b[0] * Py + t.c[0], t.a[1] * Px + t.b[1] * Py + t.c[1],
-                      t.a[2] * Px + t.b[2] * Py + t.c[2], xa, xb, lo, hi))
+            if (!SpanFast(t, t.a[0] * Px + t.b[0] * Py + t.c[0], t.a[1] * Px + t.b[1] * Py + t.c[1],
+                          t.a[2] * Px + t.b[2] * Py + t.c[2], xa, xb, lo, hi))
                 continue;
             const __m128 fx = _mm_set1_ps(float(lo) + 0.5f - t.refX),
                          fy = _mm_set1_ps(float(py) + 0.5f - t.refY);
