@@ -633,8 +633,16 @@ struct SoftRaster::Impl {
             uint32_t* cp = colour.data() + row;
             float* dp = depth.data() + row;
             int px = lo;
+            const __m128 all = _mm_castsi128_ps(_mm_set1_epi32(-1));
             for (; px + 3 <= hi; px += 4)
-                Four<D, Write, B, Textured>(st, t, lo4, hi4, dxLo, dxHi, cp + px, dp + px);
+                Four<D, Write, B, Textured>(st, t, lo4, hi4, dxLo, dxHi, cp + px, dp + px, all);
+            // Two or three left, the four within the tile: the lanes past the run keep their pixels.
+            if (hi - px >= 1 && px + 3 <= tx1) {
+                const __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
+                const __m128 left = _mm_castsi128_ps(_mm_cmplt_epi32(lane, _mm_set1_epi32(hi - px + 1)));
+                Four<D, Write, B, Textured>(st, t, lo4, hi4, dxLo, dxHi, cp + px, dp + px, left);
+                continue;
+            }
             for (; px <= hi; ++px, lo4 = _mm_add_ps(lo4, dxLo), hi4 = _mm_add_ps(hi4, dxHi)) {
                 const float z = _mm_cvtss_f32(lo4);
                 if constexpr (D == DepthMode::LessEqual) {
@@ -669,10 +677,10 @@ struct SoftRaster::Impl {
     }
 
     // Four pixels of a row side by side, each lane doing what the loop above does for its pixel; the
-    // running sums step on by four pixels.
+    // running sums step on by four pixels. Only the lanes set in lanes are drawn.
     template <DepthMode D, bool Write, BlendMode B, bool Textured>
     static void Four(const SoftState& st, const Tri& t, __m128& lo4, __m128& hi4, __m128 dxLo, __m128 dxHi,
-                     uint32_t* cp, float* dp) {
+                     uint32_t* cp, float* dp, __m128 lanes) {
         __m128 z = lo4, q = _mm_add_ps(z, dxLo), u = _mm_add_ps(q, dxLo), v = _mm_add_ps(u, dxLo);
         __m128 r = hi4, g = _mm_add_ps(r, dxHi), b = _mm_add_ps(g, dxHi), f = _mm_add_ps(b, dxHi);
         lo4 = _mm_add_ps(v, dxLo);
@@ -695,6 +703,7 @@ struct SoftRaster::Impl {
         } else {
             pass = _mm_castsi128_ps(_mm_set1_epi32(-1));
         }
+        pass = _mm_and_ps(pass, lanes);
         if (_mm_movemask_ps(pass) == 0) return;
         const __m128 one = _mm_set1_ps(1.0f), k255 = _mm_set1_ps(255.0f);
         const __m128 w = _mm_div_ps(one, q);
