@@ -25,7 +25,8 @@ constexpr int kPlanes = 8;                // z, 1/w, and u, v, r, g, b, fog over
 // A triangle set up for drawing: three edge functions over subpixel coordinates (inside where
 // all are >= 0, ties going to the bottom and left edges), its pixel box and its attribute planes.
 struct Tri {
-    int64_t a[3], b[3], c[3];
+    int32_t a[3], b[3]; // edge steps per subpixel: within the guard band they fit
+    int64_t c[3];
     int minX, minY, maxX, maxY;
     float refX, refY; // where the planes are anchored, in pixels
     // Per plane: the value at the anchor and its change per pixel in x and in y.
@@ -424,8 +425,8 @@ struct SoftRaster::Impl {
             int64_t a = -int64_t(Y[j] - Y[i]), b = int64_t(X[j] - X[i]);
             int64_t c = -(a * X[i] + b * Y[i]);
             bool tie = a > 0 || (a == 0 && b > 0); // left and bottom edges keep their pixels
-            t.a[e] = a;
-            t.b[e] = b;
+            t.a[e] = int32_t(a);
+            t.b[e] = int32_t(b);
             t.c[e] = tie ? c : c - 1;
         }
         float x0 = float(X[0]) / kSub, y0 = float(Y[0]) / kSub;
@@ -568,7 +569,7 @@ struct SoftRaster::Impl {
         const int64_t limit = xb - xa;
         int64_t first = 0, last = limit;
         for (int k = 0; k < 3; ++k) {
-            const int64_t step = t.a[k] * kSub;
+            const int64_t step = int64_t(t.a[k]) * kSub;
             if (step == 0) {
                 if (e[k] < 0) return false;
             } else if (step > 0) {
@@ -590,7 +591,7 @@ struct SoftRaster::Impl {
         const int64_t limit = xb - xa;
         int64_t first = 0, last = limit;
         for (int k = 0; k < 3; ++k) {
-            const int64_t step = t.a[k] * kSub;
+            const int64_t step = int64_t(t.a[k]) * kSub;
             if (e[k] < 0) {
                 if (step <= 0) return false;
                 // The first n with e + n * step >= 0.
