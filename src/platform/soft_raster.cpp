@@ -380,23 +380,16 @@ struct SoftRaster::Impl {
 
     // Sets up one triangle of screen-ready vertices and files it under its tiles.
     void SetUp(const SoftState& st, const SoftVertex* const v[3], const SoftTexture* tex, int chunk) {
-        float sx[3], sy[3], planes[kPlanes][3];
+        float sx[3], sy[3], qs[3];
         int32_t X[3], Y[3];
         const float hw = 0.5f * float(width), hh = 0.5f * float(height);
         for (int i = 0; i < 3; ++i) {
-            float q = 1.0f / v[i]->w;
+            const float q = 1.0f / v[i]->w;
+            qs[i] = q;
             sx[i] = (v[i]->x * q + 1.0f) * hw;
             sy[i] = (v[i]->y * q + 1.0f) * hh;
             X[i] = Snap(sx[i]);
             Y[i] = Snap(sy[i]);
-            planes[0][i] = v[i]->z * q;
-            planes[1][i] = q;
-            planes[2][i] = v[i]->u * q;
-            planes[3][i] = v[i]->v * q;
-            planes[4][i] = v[i]->r * q;
-            planes[5][i] = v[i]->g * q;
-            planes[6][i] = v[i]->b * q;
-            planes[7][i] = v[i]->fog * q;
         }
         int64_t area = int64_t(X[1] - X[0]) * (Y[2] - Y[0]) - int64_t(X[2] - X[0]) * (Y[1] - Y[0]);
         if (area == 0) return;
@@ -428,6 +421,19 @@ struct SoftRaster::Impl {
             t.a[e] = int32_t(a);
             t.b[e] = int32_t(b);
             t.c[e] = tie ? c : c - 1;
+        }
+        // The attributes over w, only for what is drawn (most far triangles cover no pixel centre).
+        float planes[kPlanes][3];
+        for (int i = 0; i < 3; ++i) {
+            const float q = qs[i];
+            planes[0][i] = v[i]->z * q;
+            planes[1][i] = q;
+            planes[2][i] = v[i]->u * q;
+            planes[3][i] = v[i]->v * q;
+            planes[4][i] = v[i]->r * q;
+            planes[5][i] = v[i]->g * q;
+            planes[6][i] = v[i]->b * q;
+            planes[7][i] = v[i]->fog * q;
         }
         float x0 = float(X[0]) / kSub, y0 = float(Y[0]) / kSub;
         float dx1 = float(X[1] - X[0]) / kSub, dy1 = float(Y[1] - Y[0]) / kSub;
