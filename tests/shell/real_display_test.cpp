@@ -38,9 +38,10 @@ struct RealDisplay : ::testing::Test {
         GameWindow.DXDisplay = &PlatformDisplay();
         g.calls.realPictures = true;
     }
-    // The context stays for the whole run: unloading the GL driver would leave its own leaks
-    // without names for the leak checker's suppressions.
-    void TearDown() override { plat::Display::Get().Finalize(); }
+    // The window goes with the test, as after a program run: its GL context is current on this
+    // thread only, and a program a later test runs on a thread of its own needs one there. The GL
+    // library itself stays loaded for the whole run.
+    void TearDown() override { plat::Display::Get().Shutdown(); }
 };
 
 TEST_F(RealDisplay, StartsDrawsTheMenuFillAndCloses) {
