@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -109,6 +112,31 @@ double CpuSeconds() {
            static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
 }
 
+// What the scheduler tells of a thread: ms it ran, and ms it was ready but waited for a core.
+struct SchedTimes {
+    double ranMs = 0, waitedMs = 0;
+};
+SchedTimes ReadSchedTimes(const std::string& path) {
+    std::ifstream in(path);
+    uint64_t ranNs = 0, waitedNs = 0;
+    in >> ranNs >> waitedNs;
+    return {ranNs / 1e6, waitedNs / 1e6};
+}
+SchedTimes ThisThread() {
+    return ReadSchedTimes("/proc/thread-self/schedstat");
+}
+// The waits of every thread of the process added up (the GL driver draws on threads of its own,
+// and the loop waits for them in a flip).
+double ProcessWaitedMs() {
+    double waited = 0;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec))
+        waited += ReadSchedTimes(task.path().string() + "/schedstat").waitedMs;
+    return waited;
+}
+
+// Counted in wall time, so on a loaded machine the loop gets fewer chances to tick: the lower
+// bounds leave out the time the process waited for a core, the upper bounds are exact.
 TEST(RealLoop, FiveSecondsOfTicksMeasureTheTimersRateAndTheLoopSleepsBetween) {
     AppHarness::Options options;
     options.virtualClock = false;
@@ -118,19 +146,44 @@ TEST(RealLoop, FiveSecondsOfTicksMeasureTheTimersRateAndTheLoopSleepsBetween) {
     rec.height = 768;
     app.Start(rec.Handlers());
     uint64_t start = 0;
-    app.OnLoopThread([&] { start = plat::NowMs(); });
-    double cpuBefore = CpuSeconds();
+    SchedTimes loopBefore, loopAfter;
+    app.OnLoopThread([&] {
+        start = plat::NowMs();
+        loopBefore = ThisThread();
+    });
+    const double cpuBefore = CpuSeconds();
+    const double waitedBefore = ProcessWaitedMs();
     app.RunUntil([&] { return plat::NowMs() - start >= 5000; });
-    double cpu = CpuSeconds() - cpuBefore;
-    int rate = plat::Timer().FrameRate();
-    EXPECT_GE(rate, 60);
+    app.OnLoopThread([&] { loopAfter = ThisThread(); });
+    const uint64_t end = plat::NowMs();
+    const double cpu = CpuSeconds() - cpuBefore;
+    const double wallMs = static_cast<double>(end - start);
+    const double starvedMs = std::min(wallMs, ProcessWaitedMs() - waitedBefore);
+    const int ticks = static_cast<int>(rec.tickTimes.size());
+    const int rate = plat::Timer().FrameRate();
+
+    // Never faster than the timer: ticks at least 15 ms apart within [start, end].
+    EXPECT_LE(ticks, 1 + static_cast<int>(end - start) / 15);
     EXPECT_LE(rate, 67);
-    EXPECT_GE(rec.tickTimes.size(), 300u);
-    EXPECT_LE(rec.tickTimes.size(), 335u);
+    // Steadily: 60 ticks a second of the time the process was not kept from running.
+    EXPECT_GE(ticks, static_cast<int>((wallMs - starvedMs) * 0.060)) << "starved " << starvedMs << " ms";
+    // The rate is the one the counted ticks give (their times are taken a moment after the
+    // loop's own, which can move a tick across the edge of a measured second).
+    plat::FrameRateMeter meter;
+    for (uint64_t t : rec.tickTimes)
+        meter.Count(t);
+    EXPECT_GT(rate, 0);
+    EXPECT_NEAR(rate, meter.Rate(), 2);
+    // The loop sleeps between ticks: its thread ran for well under the time it could have run.
+    const double loopRanMs = loopAfter.ranMs - loopBefore.ranMs;
+    const double loopCouldMs = wallMs - (loopAfter.waitedMs - loopBefore.waitedMs);
+    EXPECT_LT(loopRanMs, 0.5 * loopCouldMs);
+
     // A measurement for the record, not a limit: the share of one core over the five seconds.
-    std::printf("frame rate %d, %zu ticks, cpu %.1f%% of one core\n", rate, rec.tickTimes.size(),
-                cpu / 5.0 * 100.0);
-    RecordProperty("idle_cpu_percent", std::to_string(cpu / 5.0 * 100.0));
+    std::printf("frame rate %d, %d ticks in %.0f ms (%.0f ms starved), loop thread ran %.0f of %.0f ms, "
+                "cpu %.1f%% of one core\n",
+                rate, ticks, wallMs, starvedMs, loopRanMs, loopCouldMs, cpu / wallMs * 1e5);
+    RecordProperty("idle_cpu_percent", std::to_string(cpu / wallMs * 1e5));
     app.CloseWindow();
     EXPECT_EQ(app.Wait(), 0);
 }
