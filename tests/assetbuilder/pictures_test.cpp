@@ -107,8 +107,10 @@ TEST(BuiltPictures, EveryIndexHasTheSizePatternAndKeyTheGameDrawsWith) {
 
 TEST(BuiltPictures, TwoRunsWriteTheSameBytes) {
     std::vector<std::vector<uint8_t>> runs;
+    std::string firstDir;
     for (const char* name : {"art-run-a", "art-run-b"}) {
         std::string dir = kvtest::MakeTempDir(name);
+        if (firstDir.empty()) firstDir = dir;
         ab::BuildPictures(dir);
         std::vector<uint8_t> all, part;
         for (std::string f : {"GFX/SystemGFX.dat", "Data/systemfont0.dat", "Data/systemfont8.dat"}) {
@@ -121,7 +123,7 @@ TEST(BuiltPictures, TwoRunsWriteTheSameBytes) {
     std::vector<uint8_t> built;
     ASSERT_TRUE(kv::ReadWholeFile(kvtest::SystemDir() + "/GFX/SystemGFX.dat", built));
     std::vector<uint8_t> fresh;
-    ASSERT_TRUE(kv::ReadWholeFile(kvtest::BuildDir() + "/test-tmp/art-run-a/GFX/SystemGFX.dat", fresh));
+    ASSERT_TRUE(kv::ReadWholeFile(firstDir + "GFX/SystemGFX.dat", fresh));
     EXPECT_EQ(built, fresh) << "the build's own output differs from a fresh run";
 }
 
