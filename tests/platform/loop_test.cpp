@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -18,6 +17,7 @@
 #include "platform/png_codec.h"
 #include "support/app_harness.h"
 #include "support/paths.h"
+#include "support/starvation.h"
 
 namespace {
 
@@ -112,29 +112,6 @@ double CpuSeconds() {
            static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
 }
 
-// What the scheduler tells of a thread: ms it ran, and ms it was ready but waited for a core.
-struct SchedTimes {
-    double ranMs = 0, waitedMs = 0;
-};
-SchedTimes ReadSchedTimes(const std::string& path) {
-    std::ifstream in(path);
-    uint64_t ranNs = 0, waitedNs = 0;
-    in >> ranNs >> waitedNs;
-    return {ranNs / 1e6, waitedNs / 1e6};
-}
-SchedTimes ThisThread() {
-    return ReadSchedTimes("/proc/thread-self/schedstat");
-}
-// The waits of every thread of the process added up (the GL driver draws on threads of its own,
-// and the loop waits for them in a flip).
-double ProcessWaitedMs() {
-    double waited = 0;
-    std::error_code ec;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec))
-        waited += ReadSchedTimes(task.path().string() + "/schedstat").waitedMs;
-    return waited;
-}
-
 // Counted in wall time, so on a loaded machine the loop gets fewer chances to tick: the lower
 // bounds leave out the time the process waited for a core, the upper bounds are exact.
 TEST(RealLoop, FiveSecondsOfTicksMeasureTheTimersRateAndTheLoopSleepsBetween) {
@@ -146,19 +123,19 @@ TEST(RealLoop, FiveSecondsOfTicksMeasureTheTimersRateAndTheLoopSleepsBetween) {
     rec.height = 768;
     app.Start(rec.Handlers());
     uint64_t start = 0;
-    SchedTimes loopBefore, loopAfter;
+    kvtest::ThreadTimes loopBefore, loopAfter;
     app.OnLoopThread([&] {
         start = plat::NowMs();
-        loopBefore = ThisThread();
+        loopBefore = kvtest::ThisThreadTimes();
     });
     const double cpuBefore = CpuSeconds();
-    const double waitedBefore = ProcessWaitedMs();
+    const kvtest::StarvationClock starved;
     app.RunUntil([&] { return plat::NowMs() - start >= 5000; });
-    app.OnLoopThread([&] { loopAfter = ThisThread(); });
+    app.OnLoopThread([&] { loopAfter = kvtest::ThisThreadTimes(); });
     const uint64_t end = plat::NowMs();
     const double cpu = CpuSeconds() - cpuBefore;
     const double wallMs = static_cast<double>(end - start);
-    const double starvedMs = std::min(wallMs, ProcessWaitedMs() - waitedBefore);
+    const double starvedMs = std::min(wallMs, starved.WaitedMs());
     const int ticks = static_cast<int>(rec.tickTimes.size());
     const int rate = plat::Timer().FrameRate();
 

@@ -1,13 +1,36 @@
 #include "support/app_harness.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
 #include "platform/display.h"
 #include "platform/png_codec.h"
 #include "support/paths.h"
+#include "support/starvation.h"
 
 namespace kvtest {
+
+namespace {
+
+// Waits on cv until done() holds or timeoutMs have passed, not counting the time the process was
+// kept from running: a sanitized run on a loaded machine takes longer, a hung program no less.
+template <class Done>
+bool WaitRunning(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, int timeoutMs, Done done) {
+    const StarvationClock starved;
+    const auto start = std::chrono::steady_clock::now();
+    while (!done()) {
+        double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (ms >= timeoutMs) ms -= starved.WaitedMs();
+        if (ms >= timeoutMs) return false;
+        cv.wait_for(lock, std::chrono::milliseconds(std::clamp(static_cast<int>(timeoutMs - ms), 1, 1000)),
+                    done);
+    }
+    return true;
+}
+
+} // namespace
 
 AppHarness::AppHarness() : AppHarness(Options()) {}
 
@@ -120,8 +143,8 @@ void AppHarness::PausePoint(bool afterTick) {
 
 void AppHarness::WaitForPause(uint64_t pauseCount) {
     std::unique_lock<std::mutex> lock(m_);
-    bool ok = cv_.wait_for(lock, std::chrono::milliseconds(options_.timeoutMs),
-                           [&] { return finished_ || (paused_ && pauses_ > pauseCount); });
+    bool ok = WaitRunning(cv_, lock, options_.timeoutMs,
+                          [&] { return finished_ || (paused_ && pauses_ > pauseCount); });
     if (!ok) throw std::runtime_error("the program did not reach the next step in time");
 }
 
@@ -186,8 +209,8 @@ void AppHarness::OnLoopThread(const std::function<void()>& f) {
             }
         });
         cv_.notify_all();
-        bool ok = cv_.wait_for(lock, std::chrono::milliseconds(options_.timeoutMs),
-                               [&] { return tasksDone_ >= target || finished_; });
+        bool ok =
+            WaitRunning(cv_, lock, options_.timeoutMs, [&] { return tasksDone_ >= target || finished_; });
         if (!ok) throw std::runtime_error("the program did not run the task in time");
     }
     if (error) std::rethrow_exception(error);
@@ -227,8 +250,7 @@ int AppHarness::Wait() {
     plat::PushWakeUp();
     {
         std::unique_lock<std::mutex> lock(m_);
-        bool ok =
-            cv_.wait_for(lock, std::chrono::milliseconds(options_.timeoutMs), [&] { return finished_; });
+        bool ok = WaitRunning(cv_, lock, options_.timeoutMs, [&] { return finished_; });
         if (!ok) throw std::runtime_error("the program did not end in time");
     }
     thread_.join();

@@ -33,7 +33,8 @@ class AppHarness {
         bool virtualClock = true; // ticks back to back, the measured frame rate exactly 67
         int shift = 0;            // what plat::IsShiftDown reports; -1 asks SDL
         std::string exeFolder;    // what plat::ExeFolder reports; "" for the build folder's
-        int timeoutMs = 60000;    // real time a step may take before it fails
+        int timeoutMs = 60000;    // time a step may take before it fails (less what the machine
+                                  // kept the process from running)
     };
     AppHarness();
     explicit AppHarness(const Options& options);
