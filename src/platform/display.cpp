@@ -274,58 +274,46 @@ void Display::Flip() {
     Present(dw, dh);
 }
 
-// Where the window is just the frame's size, the frame goes into the window's own pixels, which
-// the video system puts on the screen: on a software renderer far cheaper than an upload and a
-// draw through OpenGL. Those pixels hold the frame last sent, so the frame is compared with them
-// row by row and only the rows that differ are copied and shown again (a menu whose fly-by moves
-// changes a band of the screen). A 16-bit frame goes through OpenGL, whose 5-6-5 texture gives
-// the window the colours such a back buffer holds. False when the window's pixels cannot take it.
+// A frame in memory goes into the window's own pixels, which the video system puts on the screen:
+// on a software renderer far cheaper than an upload and a draw through OpenGL. Where the window is
+// just the frame's size the pixels are copied; else (full screen) the frame is scaled into the
+// letterbox as OpenGL's linear filter would, with black bars around it. Only what changed since
+// the frame last sent is copied or scaled again and shown (a menu whose fly-by moves changes a
+// band of the screen). A 16-bit frame goes through OpenGL, whose 5-6-5 texture gives the window
+// the colours such a back buffer holds. False when the window's pixels cannot take it.
 bool Display::CopyToWindow(int dw, int dh) {
     auto* w = static_cast<SDL_Window*>(window_);
     int ww = 0, wh = 0;
     SDL_GetWindowSize(w, &ww, &wh);
-    if (windowPixelsRefused_ || bpp_ != 32 || dw != width_ || dh != height_ || ww != width_ || wh != height_)
-        return false;
+    if (windowPixelsRefused_ || bpp_ != 32 || dw != ww || dh != wh) return false;
     SDL_Surface* surface = SDL_GetWindowSurface(w);
     if (!surface) {
         windowPixelsRefused_ = true;
         return false;
     }
     const SDL_PixelFormat* f = surface->format;
-    if (surface->w != width_ || surface->h != height_ || f->BytesPerPixel != 4 || f->Rmask != 0xFF0000u ||
-        f->Gmask != 0xFF00u || f->Bmask != 0xFFu)
+    if (surface->w != dw || surface->h != dh || f->BytesPerPixel != 4 || f->Rmask != 0xFF0000u ||
+        f->Gmask != 0xFF00u || f->Bmask != 0xFFu || surface->pitch % 4 != 0)
         return false;
+    const bool scaled = dw != width_ || dh != height_;
+    const std::size_t n = static_cast<std::size_t>(width_) * height_;
     // A frame with 3D in it is sent whole, and so is the one after it (a moving scene is unlikely
     // to repeat, so its frame is not kept for comparing).
     const bool whole = presentNext_ || moving_ || !windowHoldsFrame_ || surface != windowSurface_ ||
-                       dw != presentedW_ || dh != presentedH_;
+                       dw != presentedW_ || dh != presentedH_ || (scaled && presented_.size() != n);
     if (!whole && !changed_) return true;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
     const uint32_t* src = frame_->Colour();
-    const std::size_t row = static_cast<std::size_t>(width_) * sizeof(uint32_t);
-    static std::vector<SDL_Rect> bands; // runs of rows that differ
-    bands.clear();
-    if (whole && static_cast<std::size_t>(surface->pitch) == row) {
-        // One copy of the whole frame, which the C library makes with stores that bypass the cache.
-        std::memcpy(surface->pixels, src, row * static_cast<std::size_t>(height_));
-        bands.push_back(SDL_Rect{0, 0, width_, height_});
-    }
-    for (int y = bands.empty() ? 0 : height_; y < height_; ++y) {
-        const uint32_t* from = src + static_cast<std::size_t>(y) * width_;
-        void* to = static_cast<uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch;
-        if (!whole && std::memcmp(to, from, row) == 0) continue;
-        std::memcpy(to, from, row);
-        if (!bands.empty() && bands.back().y + bands.back().h == y)
-            ++bands.back().h;
-        else
-            bands.push_back(SDL_Rect{0, y, width_, 1});
-    }
+    const bool sent = scaled ? ScaleToWindow(surface, whole) : CopyRowsToWindow(surface, whole);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     changed_ = false;
-    presented_.clear(); // what OpenGL was last sent is stale now
-    if (!bands.empty() &&
-        SDL_UpdateWindowSurfaceRects(w, bands.data(), static_cast<int>(bands.size())) != 0) {
+    if (!scaled || moving_)
+        presented_.clear(); // the window's pixels are compared, or nothing is
+    else if (whole)
+        presented_.assign(src, src + n);
+    if (sent && SDL_UpdateWindowSurfaceRects(w, bands_.data(), static_cast<int>(bands_.size())) != 0) {
         windowHoldsFrame_ = false;
+        presented_.clear();
         return false;
     }
     windowSurface_ = surface;
@@ -334,12 +322,90 @@ bool Display::CopyToWindow(int dw, int dh) {
     moving_ = false;
     presentedW_ = dw;
     presentedH_ = dh;
-    if (!bands.empty()) ++presentCount_;
+    if (sent) ++presentCount_;
     return true;
+}
+
+// The frame's rows into a window of its size: those that differ from the window's (all when
+// whole). True when any went.
+bool Display::CopyRowsToWindow(SDL_Surface* surface, bool whole) {
+    const uint32_t* src = frame_->Colour();
+    const std::size_t row = static_cast<std::size_t>(width_) * sizeof(uint32_t);
+    bands_.clear(); // runs of rows that differ
+    if (whole && static_cast<std::size_t>(surface->pitch) == row) {
+        // One copy of the whole frame, which the C library makes with stores that bypass the cache.
+        std::memcpy(surface->pixels, src, row * static_cast<std::size_t>(height_));
+        bands_.push_back(SDL_Rect{0, 0, width_, height_});
+        return true;
+    }
+    for (int y = 0; y < height_; ++y) {
+        const uint32_t* from = src + static_cast<std::size_t>(y) * width_;
+        void* to = static_cast<uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch;
+        if (!whole && std::memcmp(to, from, row) == 0) continue;
+        std::memcpy(to, from, row);
+        if (!bands_.empty() && bands_.back().y + bands_.back().h == y)
+            ++bands_.back().h;
+        else
+            bands_.push_back(SDL_Rect{0, y, width_, 1});
+    }
+    return !bands_.empty();
+}
+
+// The frame scaled into the window's letterbox: whole, with the bars, or the window rows that
+// read frame rows which differ from the frame last sent. True when any went.
+bool Display::ScaleToWindow(SDL_Surface* surface, bool whole) {
+    const uint32_t* src = frame_->Colour();
+    const Rect v = Letterbox(surface->w, surface->h, width_, height_);
+    const int pitch = surface->pitch / 4;
+    auto* pixels = static_cast<uint32_t*>(surface->pixels);
+    uint32_t* box = pixels + static_cast<std::size_t>(v.y) * pitch + v.x;
+    scaler_.SetSizes(width_, height_, v.w, v.h);
+    bands_.clear();
+    if (whole) {
+        for (int y = 0; y < surface->h; ++y) {
+            uint32_t* r = pixels + static_cast<std::size_t>(y) * pitch;
+            if (y < v.y || y >= v.y + v.h) {
+                std::fill(r, r + surface->w, 0u);
+            } else {
+                std::fill(r, r + v.x, 0u);
+                std::fill(r + v.x + v.w, r + surface->w, 0u);
+            }
+        }
+        scaler_.ScaleRows(src, width_, box, pitch, 0, v.h);
+        bands_.push_back(SDL_Rect{0, 0, surface->w, surface->h});
+        return true;
+    }
+    const std::size_t row = static_cast<std::size_t>(width_) * sizeof(uint32_t);
+    for (int y = 0; y < height_;) {
+        auto differs = [&](int r) {
+            const std::size_t at = static_cast<std::size_t>(r) * width_;
+            return std::memcmp(presented_.data() + at, src + at, row) != 0;
+        };
+        if (!differs(y)) {
+            ++y;
+            continue;
+        }
+        const int a = y;
+        while (y < height_ && differs(y))
+            ++y;
+        std::memcpy(presented_.data() + static_cast<std::size_t>(a) * width_,
+                    src + static_cast<std::size_t>(a) * width_, row * static_cast<std::size_t>(y - a));
+        int first = 0, last = 0;
+        scaler_.RowsReading(a, y, first, last);
+        if (first >= last) continue;
+        scaler_.ScaleRows(src, width_, box, pitch, first, last);
+        if (!bands_.empty() && bands_.back().y + bands_.back().h >= v.y + first) {
+            bands_.back().h = std::max(bands_.back().h, v.y + last - bands_.back().y);
+        } else {
+            bands_.push_back(SDL_Rect{v.x, v.y + first, v.w, last - first});
+        }
+    }
+    return !bands_.empty();
 }
 
 void Display::Present(int dw, int dh) {
     auto* w = static_cast<SDL_Window*>(window_);
+    windowHoldsFrame_ = false;
     if (memory_) {
         // 0x00RRGGBB in memory is B, G, R, x bytes; the rows go up top-down and are turned over by
         // the draw to the window.

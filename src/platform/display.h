@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw2d.h"
+
+struct SDL_Rect;
+struct SDL_Surface;
+
 namespace plat {
 
 // A display mode the display refused; the text is the game's own.
@@ -98,6 +103,8 @@ class Display {
     bool SameAsPresented(int drawableW, int drawableH);
     void Present(int drawableW, int drawableH);
     bool CopyToWindow(int drawableW, int drawableH);
+    bool CopyRowsToWindow(SDL_Surface* surface, bool whole);
+    bool ScaleToWindow(SDL_Surface* surface, bool whole);
     void* window_ = nullptr;
     void* context_ = nullptr;
     // The FBO and its colour texture: OpenGL's back buffer, or what the frame in memory is sent
@@ -122,6 +129,8 @@ class Display {
     bool presentNext_ = true, moving_ = false;
     int presentedW_ = 0, presentedH_ = 0;
     std::vector<uint32_t> presented_; // the frame in memory last sent
+    std::vector<SDL_Rect> bands_;     // what of the window's pixels the flip changed
+    LinearScaler scaler_;
 };
 
 } // namespace plat

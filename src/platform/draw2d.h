@@ -106,6 +106,35 @@ class CpuDraw2D : public Draw2D {
     Rect2D clip_;
 };
 
+// Scales a picture of 0x00RRGGBB pixels as OpenGL's linear filter on a software renderer does,
+// so a frame scaled on the CPU looks as one scaled by the driver: each destination pixel centre
+// maps to u = (x + 0.5) * srcW / dstW - 0.5 (in float), the two nearest texels (clamped to the
+// edge) are weighted by the fraction rounded to 256ths, first along the row, rounded to 8 bits,
+// then between the two rows, rounded again.
+class LinearScaler {
+  public:
+    void SetSizes(int32_t srcW, int32_t srcH, int32_t dstW, int32_t dstH);
+    int32_t DestWidth() const { return dstW_; }
+    int32_t DestHeight() const { return dstH_; }
+    // Destination rows [y0, y1) from the whole source (pitch in pixels).
+    void ScaleRows(const uint32_t* src, int32_t srcPitch, uint32_t* dst, int32_t dstPitch, int32_t y0,
+                   int32_t y1);
+    // The destination rows [first, last) whose pixels read source rows [a, b).
+    void RowsReading(int32_t a, int32_t b, int32_t& first, int32_t& last) const;
+
+  private:
+    struct Tap {
+        int32_t i0, i1;
+        uint32_t w; // of i1, 0..256
+    };
+    const uint32_t* Across(const uint32_t* src, int32_t srcPitch, int32_t row);
+    int32_t srcW_ = 0, srcH_ = 0, dstW_ = 0, dstH_ = 0;
+    std::vector<Tap> columns_, rows_;
+    std::vector<uint32_t> across_[2]; // two source rows scaled along x
+    int32_t acrossRow_[2] = {-1, -1};
+    const uint32_t* acrossFrom_ = nullptr;
+};
+
 // The display's back buffer (plat::Display): onto the frame in memory with the CPU blitter, or
 // with OpenGL quads, whichever holds the frame; its user does not know which. Pending 3D is drawn
 // before each draw and read. The OpenGL drawer sends consecutive draws together (quads of up to

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "linear_scale_rule.h"
 #include "platform/app.h"
 #include "platform/display.h"
 #include "platform/draw2d.h"
@@ -576,6 +577,71 @@ TEST(BackBuffer, TheWindowsPixelsShowEveryChangeOfTheFrame) {
         app.RunTicks(1);
         EXPECT_EQ(Display::Get().PresentCount(), before + (s.sent ? 1 : 0)) << s.what;
         EXPECT_EQ(windowPixels(), app.ReadBackBuffer()) << s.what;
+    }
+}
+
+// A window larger than the frame (full screen) shows the frame scaled into the letterbox by the
+// linear rule, black bars around it, after every change of the frame.
+TEST(BackBuffer, AScaledWindowShowsEveryChangeOfTheFrame) {
+    struct InMemory {
+        InMemory() { plat::SetRasteriser(plat::Rasteriser::Own); }
+        ~InMemory() { plat::SetRasteriser(plat::Rasteriser::Auto); }
+    } inMemory;
+    AppHarness app;
+    Recorder rec;
+    std::vector<plat::Rect2D> rects;
+    rec.onDraw = [&] {
+        uint32_t colour = 0x203040;
+        for (const plat::Rect2D& r : rects)
+            plat::BackBuffer2D().FillRect(r, colour += 0x3F1D2B);
+    };
+    app.Start(rec.Handlers());
+    const int ww = 800, wh = 700; // the 640 x 480 frame in 800 x 600, 50 rows of bar above and below
+    app.OnLoopThread([] { plat::SetClientSize(ww, wh); });
+    auto shown = [&] {
+        std::vector<uint32_t> px;
+        app.OnLoopThread([&] {
+            SDL_Surface* s = SDL_GetWindowSurface(Window());
+            if (!s || s->w != ww || s->h != wh || s->format->BytesPerPixel != 4) return;
+            for (int y = 0; y < s->h; ++y) {
+                const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                                    std::size_t(y) * s->pitch);
+                for (int x = 0; x < s->w; ++x)
+                    px.push_back(row[x] & 0xFFFFFF);
+            }
+        });
+        return px;
+    };
+    auto wanted = [&] {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> frame = app.ReadBackBuffer(&w, &h);
+        const std::vector<uint32_t> box = kvtest::ScaleByTheLinearRule(frame, w, h, 800, 600);
+        std::vector<uint32_t> px(std::size_t(ww) * wh, 0);
+        std::copy(box.begin(), box.end(), px.begin() + std::ptrdiff_t(50) * ww);
+        return px;
+    };
+    app.RunTicks(3);
+    ASSERT_EQ(shown(), wanted()) << "the whole frame, scaled";
+    struct Step {
+        const char* what;
+        std::vector<plat::Rect2D> rects;
+        bool sent;
+    };
+    const Step steps[] = {
+        {"a band", {{0, 100, 640, 120}}, true},
+        {"the same band", {{0, 100, 640, 120}}, false},
+        {"first and last rows", {{0, 0, 640, 1}, {0, 479, 640, 480}}, true},
+        {"one pixel", {{0, 0, 640, 1}, {0, 479, 640, 480}, {639, 300, 640, 301}}, true},
+        {"two bands apart", {{5, 10, 20, 30}, {600, 400, 640, 470}}, true},
+        {"nothing", {}, true},
+        {"nothing again", {}, false},
+    };
+    for (const Step& s : steps) {
+        rects = s.rects;
+        const unsigned long before = Display::Get().PresentCount();
+        app.RunTicks(1);
+        EXPECT_EQ(Display::Get().PresentCount(), before + (s.sent ? 1 : 0)) << s.what;
+        EXPECT_EQ(shown(), wanted()) << s.what;
     }
 }
 
