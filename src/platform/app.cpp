@@ -256,11 +256,13 @@ void DispatchQueued(const AppHandlers& h) {
     }
 }
 
-void IdleStep() {
+// Waits for the next tick (at most `ms`), or less when an event comes: a loop that woke every
+// millisecond to look for events cost the idle menu a few percent of a core.
+void IdleStep(uint64_t ms) {
     if (S().virtualClock)
         ++S().virtualNow;
     else
-        SDL_Delay(1);
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp<uint64_t>(ms, 1, 15)));
 }
 
 // Message boxes take UTF-8; our texts are Windows-1252 bytes.
@@ -370,15 +372,15 @@ void RunLoop(const AppHandlers& h) {
             continue;
         }
         uint64_t now = NowMs();
-        if (s.timer.Enabled &&
-            now - s.lastTick >= static_cast<uint64_t>(s.timer.IntervalMs > 0 ? s.timer.IntervalMs : 0)) {
+        const uint64_t interval = static_cast<uint64_t>(s.timer.IntervalMs > 0 ? s.timer.IntervalMs : 0);
+        if (s.timer.Enabled && now - s.lastTick >= interval) {
             s.lastTick = now;
             s.meter.Count(now);
             Guarded(h.onTimer);
             s.downsSinceTick.clear();
             if (s.afterTickHook) s.afterTickHook();
         } else {
-            IdleStep();
+            IdleStep(s.timer.Enabled ? interval - (now - s.lastTick) : interval);
         }
     }
 }
