@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <thread>
 
@@ -39,6 +40,109 @@ void DrawPending() {
 }
 
 } // namespace
+
+// Which pixels of the frame in memory were drawn on since its last fill, and which may differ
+// from the frame last sent, as one span of each row. A fill in the colour of the last one then
+// fills again only what was drawn on since, and only as far as the next draws do not replace it
+// whole (that part waits as a pending fill until a draw blends over it, or the frame is read or
+// sent); a flip looks only at the spans that may have changed.
+class FrameRows final : public RowObserver {
+  public:
+    struct Span {
+        int32_t l, r;
+        bool Empty() const { return l >= r; }
+        bool Meets(int32_t a, int32_t b) const { return l < b && a < r; }
+        void Add(int32_t a, int32_t b) {
+            if (a >= b) return;
+            l = std::min(l, a);
+            r = std::max(r, b);
+        }
+    };
+
+    void Reset(SoftRaster* frame, int32_t width, int32_t height) {
+        frame_ = frame;
+        width_ = width;
+        pending_.assign(static_cast<std::size_t>(height), None());
+        drawn_.assign(static_cast<std::size_t>(height), All());
+        changed_.assign(static_cast<std::size_t>(height), All());
+    }
+    // The whole frame was filled (drawn on: nothing) or handed to another drawer (all of it).
+    void Whole(bool drawn) {
+        std::fill(pending_.begin(), pending_.end(), None());
+        std::fill(drawn_.begin(), drawn_.end(), drawn ? All() : None());
+        std::fill(changed_.begin(), changed_.end(), All());
+    }
+    // A fill in the last fill's colour: what was drawn on since waits to be filled again.
+    void FillAgain(uint32_t rgb) {
+        colour_ = rgb;
+        for (std::size_t y = 0; y < pending_.size(); ++y) {
+            pending_[y].Add(drawn_[y].l, drawn_[y].r);
+            drawn_[y] = None();
+        }
+    }
+    // Nothing was drawn on since the last fill, and nothing waits.
+    bool Blank() const {
+        for (std::size_t y = 0; y < drawn_.size(); ++y)
+            if (!drawn_[y].Empty() || !pending_[y].Empty()) return false;
+        return true;
+    }
+    // Fills what waits. True when anything was pending.
+    bool Settle() {
+        bool any = false;
+        for (int32_t y = 0; y < static_cast<int32_t>(pending_.size()); ++y)
+            if (!pending_[static_cast<std::size_t>(y)].Empty()) {
+                FillPending(y);
+                any = true;
+            }
+        return any;
+    }
+    const Span& ChangedRow(int32_t y) const { return changed_[static_cast<std::size_t>(y)]; }
+    // The window shows the frame now.
+    void Sent() { std::fill(changed_.begin(), changed_.end(), None()); }
+
+    void Touch(int32_t y, int32_t x0, int32_t x1) override {
+        const std::size_t i = static_cast<std::size_t>(y);
+        if (pending_[i].Meets(x0, x1)) FillPending(y);
+        drawn_[i].Add(x0, x1);
+        changed_[i].Add(x0, x1);
+    }
+    bool Cover(int32_t y, int32_t x0, int32_t x1) override {
+        const std::size_t i = static_cast<std::size_t>(y);
+        Span& p = pending_[i];
+        if (p.Meets(x0, x1)) {
+            if (x0 <= p.l && x1 >= p.r)
+                p = None();
+            else if (x0 <= p.l)
+                p.l = x1;
+            else if (x1 >= p.r)
+                p.r = x0;
+            else
+                FillPending(y); // the draw would split what waits
+        }
+        drawn_[i].Add(x0, x1);
+        if (!changed_[i].Meets(x0, x1)) return true;
+        changed_[i].Add(x0, x1);
+        return false;
+    }
+    void Changed(int32_t y, int32_t x0, int32_t x1) override {
+        changed_[static_cast<std::size_t>(y)].Add(x0, x1);
+    }
+
+  private:
+    static Span None() { return Span{std::numeric_limits<int32_t>::max(), 0}; }
+    Span All() const { return Span{0, width_}; }
+    void FillPending(int32_t y) {
+        Span& p = pending_[static_cast<std::size_t>(y)];
+        uint32_t* row = frame_->Colour() + static_cast<std::size_t>(y) * width_;
+        std::fill(row + p.l, row + p.r, colour_);
+        changed_[static_cast<std::size_t>(y)].Add(p.l, p.r);
+        p = None();
+    }
+    SoftRaster* frame_ = nullptr;
+    int32_t width_ = 0;
+    uint32_t colour_ = 0;
+    std::vector<Span> pending_, drawn_, changed_;
+};
 
 void SetRasteriser(Rasteriser r) {
     wanted = r;
@@ -143,7 +247,10 @@ void Display::Initialize() {
         if (!frame_) frame_ = std::make_unique<SoftRaster>();
         frame_->SetSize(width_, height_);
         frame_->Clear(0, true, 1.0f, true);
+        if (!rows_) rows_ = std::make_unique<FrameRows>();
+        rows_->Reset(frame_.get(), width_, height_);
         filled_ = false;
+        depthKnown_ = false;
         changed_ = true;
     }
     glViewport(0, 0, width_, height_);
@@ -169,32 +276,59 @@ bool Display::CanDraw() const {
 
 SoftRaster& Display::Frame() {
     if (!frame_) frame_ = std::make_unique<SoftRaster>();
+    if (rows_) {
+        rows_->Settle();
+        rows_->Whole(true);
+    }
     drawnSinceFill_ = changed_ = true;
+    depthKnown_ = false;
     return *frame_;
+}
+
+uint32_t* Display::FramePixels2D() {
+    if (!rows_) return Frame().Colour();
+    changed_ = true;
+    return frame_->Colour();
+}
+
+RowObserver& Display::FrameRowObserver() {
+    if (!rows_) {
+        rows_ = std::make_unique<FrameRows>();
+        rows_->Reset(&Frame(), width_, height_);
+    }
+    return *rows_;
+}
+
+void Display::SettleFrame() {
+    if (rows_ && rows_->Settle()) changed_ = true;
 }
 
 void Display::FillFrame(uint32_t rgb, bool depthToo, float depth) {
     if (!frame_) frame_ = std::make_unique<SoftRaster>();
-    // A frame nothing drew on since it was filled with this colour holds it already (an idle
-    // screen fills every tick).
-    const bool same = filled_ && !drawnSinceFill_ && rgb == fillColour_;
-    frame_->Clear(rgb, !same, depth, depthToo);
-    if (depthToo) fillDepth_ = depth;
-    if (same) {
-        depthFilled_ = depthFilled_ || depthToo;
+    if (depthToo && !(depthKnown_ && depth == depth_)) frame_->Clear(0, false, depth, true);
+    if (depthToo) {
+        depthKnown_ = true;
+        depth_ = depth;
+    }
+    // Only 2D drew since the last fill in this colour (an idle screen fills every tick): what it
+    // drew is filled again, as far as the next draws do not cover it.
+    if (rows_ && filled_ && !drawnSinceFill_ && rgb == fillColour_) {
+        rows_->FillAgain(rgb);
         return;
     }
+    frame_->Clear(rgb, true, depth, false);
+    if (rows_) rows_->Whole(false);
     filled_ = true;
     fillColour_ = rgb;
-    depthFilled_ = depthToo;
     drawnSinceFill_ = false;
     changed_ = true;
 }
 
 bool Display::OnlyCleared(uint32_t& rgb, float& depth) const {
-    if (!memory_ || !frame_ || !filled_ || drawnSinceFill_ || !depthFilled_) return false;
+    if (!memory_ || !frame_ || !rows_ || !filled_ || drawnSinceFill_ || !depthKnown_ || !rows_->Blank())
+        return false;
     rgb = fillColour_;
-    depth = fillDepth_;
+    depth = depth_;
     return true;
 }
 
@@ -261,17 +395,20 @@ bool Display::SameAsPresented(int drawableW, int drawableH) {
 void Display::Flip() {
     if (!CanDraw()) return;
     DrawPending();
+    SettleFrame();
     auto* w = static_cast<SDL_Window*>(window_);
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(w, &dw, &dh);
-    if (memory_ && CopyToWindow(dw, dh)) return;
-    if (SameAsPresented(dw, dh)) return;
-    presentNext_ = false;
-    moving_ = false;
-    ++presentCount_;
-    presentedW_ = dw;
-    presentedH_ = dh;
-    Present(dw, dh);
+    const bool copied = memory_ && CopyToWindow(dw, dh);
+    if (!copied && !SameAsPresented(dw, dh)) {
+        presentNext_ = false;
+        moving_ = false;
+        ++presentCount_;
+        presentedW_ = dw;
+        presentedH_ = dh;
+        Present(dw, dh);
+    }
+    if (memory_ && rows_) rows_->Sent();
 }
 
 // A frame in memory goes into the window's own pixels, which the video system puts on the screen:
@@ -339,14 +476,25 @@ bool Display::CopyRowsToWindow(SDL_Surface* surface, bool whole) {
         return true;
     }
     for (int y = 0; y < height_; ++y) {
-        const uint32_t* from = src + static_cast<std::size_t>(y) * width_;
-        void* to = static_cast<uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch;
-        if (!whole && std::memcmp(to, from, row) == 0) continue;
-        std::memcpy(to, from, row);
-        if (!bands_.empty() && bands_.back().y + bands_.back().h == y)
-            ++bands_.back().h;
-        else
-            bands_.push_back(SDL_Rect{0, y, width_, 1});
+        // Of a frame sent before, only what may have changed since.
+        const FrameRows::Span c = whole ? FrameRows::Span{0, width_} : rows_->ChangedRow(y);
+        if (c.Empty()) continue;
+        const uint32_t* from = src + static_cast<std::size_t>(y) * width_ + c.l;
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                               static_cast<std::size_t>(y) * surface->pitch) +
+                   c.l;
+        const std::size_t bytes = static_cast<std::size_t>(c.r - c.l) * sizeof(uint32_t);
+        if (!whole && std::memcmp(to, from, bytes) == 0) continue;
+        std::memcpy(to, from, bytes);
+        if (!bands_.empty() && bands_.back().y + bands_.back().h == y) {
+            SDL_Rect& b = bands_.back();
+            const int l = std::min(b.x, c.l), r = std::max(b.x + b.w, c.r);
+            b.x = l;
+            b.w = r - l;
+            ++b.h;
+        } else {
+            bands_.push_back(SDL_Rect{c.l, y, c.r - c.l, 1});
+        }
     }
     return !bands_.empty();
 }
@@ -375,21 +523,21 @@ bool Display::ScaleToWindow(SDL_Surface* surface, bool whole) {
         bands_.push_back(SDL_Rect{0, 0, surface->w, surface->h});
         return true;
     }
-    const std::size_t row = static_cast<std::size_t>(width_) * sizeof(uint32_t);
     for (int y = 0; y < height_;) {
+        // Only what may have changed since the frame last sent; that part is kept for the next.
         auto differs = [&](int r) {
-            const std::size_t at = static_cast<std::size_t>(r) * width_;
-            return std::memcmp(presented_.data() + at, src + at, row) != 0;
+            const FrameRows::Span c = rows_->ChangedRow(r);
+            if (c.Empty()) return false;
+            const std::size_t at = static_cast<std::size_t>(r) * width_ + static_cast<std::size_t>(c.l);
+            const std::size_t bytes = static_cast<std::size_t>(c.r - c.l) * sizeof(uint32_t);
+            if (std::memcmp(presented_.data() + at, src + at, bytes) == 0) return false;
+            std::memcpy(presented_.data() + at, src + at, bytes);
+            return true;
         };
-        if (!differs(y)) {
-            ++y;
-            continue;
-        }
-        const int a = y;
+        if (!differs(y++)) continue;
+        const int a = y - 1;
         while (y < height_ && differs(y))
             ++y;
-        std::memcpy(presented_.data() + static_cast<std::size_t>(a) * width_,
-                    src + static_cast<std::size_t>(a) * width_, row * static_cast<std::size_t>(y - a));
         int first = 0, last = 0;
         scaler_.RowsReading(a, y, first, last);
         if (first >= last) continue;
@@ -454,6 +602,7 @@ std::vector<uint32_t> Display::ReadBackBuffer() {
     std::vector<uint32_t> out;
     if (!fbo_) return out;
     DrawPending();
+    SettleFrame();
     const std::size_t n = static_cast<std::size_t>(width_) * height_;
     if (memory_) {
         const uint32_t* px = frame_->Colour();

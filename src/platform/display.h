@@ -20,6 +20,7 @@ class DisplayError : public std::runtime_error {
 };
 
 class SoftRaster;
+class FrameRows;
 
 // What holds the frame. Where OpenGL is itself a software renderer (Auto's choice there), the
 // back buffer is a picture in memory for the whole frame: fills, the 3D (the device's own
@@ -62,6 +63,12 @@ class Display {
     // The frame in memory (colour rows top-down of 0x00RRGGBB, and depth), for its drawers (what
     // they take it for counts as drawn on); only while FrameInMemory().
     SoftRaster& Frame();
+    // The frame's pixels for the display's own 2D drawer, which tells the row observer what it
+    // draws (so that fills and flips touch only that); only while FrameInMemory().
+    uint32_t* FramePixels2D();
+    RowObserver& FrameRowObserver();
+    // Carries out what a fill left pending, so the frame's pixels can be read.
+    void SettleFrame();
     // Makes the OpenGL back buffer the draw target with a viewport of width x height.
     void BindBackBuffer();
     // Clears colour and depth of the back buffer (colour channels 0..255).
@@ -115,11 +122,12 @@ class Display {
     void* windowSurface_ = nullptr;    // the window's pixels last written
     bool windowHoldsFrame_ = false;    // and they hold a frame to compare with
     std::unique_ptr<SoftRaster> frame_;
+    std::unique_ptr<FrameRows> rows_;
+    bool depthKnown_ = false; // the frame's depth is all depth_ (no 3D since it was cleared)
+    float depth_ = 1.0f;
     void FillFrame(uint32_t rgb, bool depthToo, float depth);
-    bool filled_ = false, drawnSinceFill_ = false; // the frame is all fillColour_
+    bool filled_ = false, drawnSinceFill_ = false; // the last fill was fillColour_; 3D drew since
     uint32_t fillColour_ = 0;
-    bool depthFilled_ = false; // and depth is all fillDepth_
-    float fillDepth_ = 1.0f;
     bool changed_ = true; // the frame may differ from the one last sent
     int width_ = 1024, height_ = 768, bpp_ = 32;
     bool fullScreen_ = false;

@@ -83,6 +83,19 @@ class Draw2D {
     virtual void Flush() {}
 };
 
+// Told by a CpuDraw2D of every row span before it writes it (the display's frame keeps track of
+// what was drawn since its last fill and since its last flip).
+class RowObserver {
+  public:
+    virtual ~RowObserver() = default;
+    // Pixels [x0, x1) of row y are about to be drawn over (blended, or some of them left).
+    virtual void Touch(int32_t y, int32_t x0, int32_t x1) = 0;
+    // Every pixel [x0, x1) of row y is about to be replaced. True when they hold the frame last
+    // shown: the drawer then writes only pixels that differ and reports them with Changed.
+    virtual bool Cover(int32_t y, int32_t x0, int32_t x1) = 0;
+    virtual void Changed(int32_t y, int32_t x0, int32_t x1) = 0;
+};
+
 // The CPU blitter onto 32-bit pixel memory (pitch in pixels).
 class CpuDraw2D : public Draw2D {
   public:
@@ -98,9 +111,15 @@ class CpuDraw2D : public Draw2D {
     void DrawCoverage(const Coverage& mask, int32_t x, int32_t y, uint32_t rgb) override;
     void SetClip(const Rect2D* clip) override;
     uint32_t ReadPixelBGR(int32_t x, int32_t y) override;
+    // Null: nobody is told.
+    void SetRowObserver(RowObserver* rows) { rows_ = rows; }
 
   private:
     Rect2D Visible(const Rect2D& r) const;
+    void TouchRows(const Rect2D& v);
+    // Replaces pixels [x, x + n) of row y with the n texels (their top byte dropped).
+    void CoverRow(int32_t y, int32_t x, const uint32_t* texels, int32_t n);
+    RowObserver* rows_ = nullptr;
     uint32_t* pixels_;
     int32_t width_, height_, pitch_;
     Rect2D clip_;

@@ -88,7 +88,52 @@ void BlendRow(uint32_t* d, const uint32_t* texels, int32_t n, uint32_t a, bool k
         if (!keyed || texels[i] != key) d[i] = Blend(texels[i], d[i], a);
 }
 
+// CopyRow without a key, writing only pixels that differ; first and last bound what was written
+// (first == last: nothing).
+void CopyChanged(uint32_t* __restrict d, const uint32_t* __restrict s, int32_t n, int32_t& first,
+                 int32_t& last) {
+    first = n;
+    last = 0;
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i rgb = _mm_set1_epi32(0xFFFFFF);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i t = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), rgb);
+        const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(t, old)) == 0xFFFF) continue;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), t);
+        first = std::min(first, i);
+        last = i + 4;
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t t = s[i] & 0xFFFFFFu;
+        if (d[i] == t) continue;
+        d[i] = t;
+        first = std::min(first, i);
+        last = i + 1;
+    }
+}
+
 } // namespace
+
+void CpuDraw2D::TouchRows(const Rect2D& v) {
+    if (!rows_) return;
+    for (int32_t y = v.Top; y < v.Bottom; ++y)
+        rows_->Touch(y, v.Left, v.Right);
+}
+
+void CpuDraw2D::CoverRow(int32_t y, int32_t x, const uint32_t* texels, int32_t n) {
+    uint32_t* d = pixels_ + static_cast<std::size_t>(y) * pitch_ + x;
+    if (!rows_ || !rows_->Cover(y, x, x + n)) {
+        CopyRow(d, texels, n, false, 0);
+        return;
+    }
+    // What the frame already shows is left alone, so that the flip need not look at it again.
+    int32_t first = 0, last = 0;
+    CopyChanged(d, texels, n, first, last);
+    if (first < last) rows_->Changed(y, x + first, x + last);
+}
 
 CpuDraw2D::CpuDraw2D(uint32_t* pixels, int32_t width, int32_t height, int32_t pitch)
     : pixels_(pixels), width_(width), height_(height), pitch_(pitch), clip_{0, 0, width, height} {}
@@ -114,10 +159,14 @@ void CpuDraw2D::Blit(const Picture2D& pic, const Rect2D& src, const Rect2D& dst,
     const int32_t firstColumn = src.Left + (v.Left - dst.Left);
     // Unscaled and opaque (glyphs, skins): straight from the picture's rows.
     if (sw == dw && sh == dh && a >= 255) {
+        if (keyed) TouchRows(v);
         for (int32_t y = v.Top; y < v.Bottom; ++y) {
             const uint32_t* s =
                 pic.Pixels + static_cast<std::size_t>(src.Top + (y - dst.Top)) * pic.Width + firstColumn;
-            CopyRow(pixels_ + static_cast<std::size_t>(y) * pitch_ + v.Left, s, n, keyed, key);
+            if (keyed)
+                CopyRow(pixels_ + static_cast<std::size_t>(y) * pitch_ + v.Left, s, n, true, key);
+            else
+                CoverRow(y, v.Left, s, n);
         }
         return;
     }
@@ -157,8 +206,11 @@ void CpuDraw2D::Blit(const Picture2D& pic, const Rect2D& src, const Rect2D& dst,
         }
         uint32_t* d = pixels_ + static_cast<std::size_t>(y) * pitch_ + v.Left;
         if (a >= 255 && !rowHasKey) {
-            std::memcpy(d, texels, static_cast<std::size_t>(n) * sizeof(uint32_t));
-        } else if (a >= 255) {
+            CoverRow(y, v.Left, texels, n);
+            continue;
+        }
+        if (rows_) rows_->Touch(y, v.Left, v.Right);
+        if (a >= 255) {
             CopyRow(d, texels, n, true, key);
         } else {
             BlendRow(d, texels, n, a, rowHasKey, key);
@@ -174,6 +226,7 @@ void CpuDraw2D::BlitRotated(const Picture2D& pic, const Rect2D& src, int32_t cx,
     const int32_t radius =
         static_cast<int32_t>(std::ceil(std::sqrt(double(w) * w + double(h) * h) / 2.0)) + 1;
     Rect2D v = Visible(Rect2D{cx - radius, cy - radius, cx + radius + 1, cy + radius + 1});
+    TouchRows(v);
     const uint32_t key = pic.TransparentColor & 0xFFFFFFu;
     for (int32_t y = v.Top; y < v.Bottom; ++y) {
         for (int32_t x = v.Left; x < v.Right; ++x) {
@@ -194,6 +247,14 @@ void CpuDraw2D::BlitRotated(const Picture2D& pic, const Rect2D& src, int32_t cx,
 
 void CpuDraw2D::FillRect(const Rect2D& r, uint32_t rgb) {
     Rect2D v = Visible(r);
+    if (v.Empty()) return;
+    if (rows_) {
+        thread_local std::vector<uint32_t> row;
+        row.assign(static_cast<std::size_t>(v.Width()), rgb & 0xFFFFFFu);
+        for (int32_t y = v.Top; y < v.Bottom; ++y)
+            CoverRow(y, v.Left, row.data(), v.Width());
+        return;
+    }
     for (int32_t y = v.Top; y < v.Bottom; ++y)
         std::fill(pixels_ + static_cast<std::size_t>(y) * pitch_ + v.Left,
                   pixels_ + static_cast<std::size_t>(y) * pitch_ + v.Right, rgb & 0xFFFFFFu);
@@ -204,6 +265,7 @@ void CpuDraw2D::DrawCoverage(const Coverage& mask, int32_t x, int32_t y, uint32_
         return;
     const Rect2D box{x + mask.Left, y + mask.Top, x + mask.Left + mask.Width, y + mask.Top + mask.Height};
     Rect2D v = Visible(box);
+    TouchRows(v);
     for (int32_t py = v.Top; py < v.Bottom; ++py) {
         const uint8_t* mrow = mask.Alpha.data() + static_cast<std::size_t>(py - box.Top) * mask.Width;
         uint32_t* drow = pixels_ + static_cast<std::size_t>(py) * pitch_;

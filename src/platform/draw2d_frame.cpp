@@ -41,6 +41,7 @@ class BackBufferDraw2D final : public Draw2D {
         if (!t) return 0;
         if (!Display::Get().FrameInMemory()) return t->ReadPixelBGR(x, y);
         if (x < 0 || y < 0 || x >= Width() || y >= Height()) return 0;
+        Display::Get().SettleFrame();
         const uint32_t p = Display::Get().AsStored(pixels_[size_t(y) * size_t(Width()) + size_t(x)]);
         return ((p & 255) << 16) | (p & 0xFF00) | ((p >> 16) & 255);
     }
@@ -56,12 +57,13 @@ class BackBufferDraw2D final : public Draw2D {
         Display& d = Display::Get();
         if (!d.FrameInMemory()) return &GLBackBuffer2D();
         if (!d.CanDraw()) return nullptr;
-        uint32_t* px = d.Frame().Colour();
+        uint32_t* px = d.FramePixels2D();
         if (!cpu_ || px != pixels_ || cpu_->Width() != d.Width() || cpu_->Height() != d.Height()) {
             cpu_.emplace(px, d.Width(), d.Height());
             pixels_ = px;
             cpu_->SetClip(clipOn_ ? &clip_ : nullptr);
         }
+        cpu_->SetRowObserver(&d.FrameRowObserver());
         return &*cpu_;
     }
 

@@ -580,6 +580,22 @@ TEST(BackBuffer, TheWindowsPixelsShowEveryChangeOfTheFrame) {
     }
 }
 
+// The window's own pixels, when they are w x h of 32 bits.
+std::vector<uint32_t> WindowPixels(AppHarness& app, int w, int h) {
+    std::vector<uint32_t> px;
+    app.OnLoopThread([&] {
+        SDL_Surface* s = SDL_GetWindowSurface(Window());
+        if (!s || s->w != w || s->h != h || s->format->BytesPerPixel != 4) return;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                                std::size_t(y) * s->pitch);
+            for (int x = 0; x < s->w; ++x)
+                px.push_back(row[x] & 0xFFFFFF);
+        }
+    });
+    return px;
+}
+
 // A window larger than the frame (full screen) shows the frame scaled into the letterbox by the
 // linear rule, black bars around it, after every change of the frame.
 TEST(BackBuffer, AScaledWindowShowsEveryChangeOfTheFrame) {
@@ -642,6 +658,124 @@ TEST(BackBuffer, AScaledWindowShowsEveryChangeOfTheFrame) {
         app.RunTicks(1);
         EXPECT_EQ(Display::Get().PresentCount(), before + (s.sent ? 1 : 0)) << s.what;
         EXPECT_EQ(shown(), wanted()) << s.what;
+    }
+}
+
+// Frames that repeat, move, overlap and change their fill: after each, the frame in memory holds
+// what drawing it afresh on a filled picture gives, and the window (of the frame's size, and
+// larger) shows it. The fills after the first refill only what the last frame drew and leave out
+// what draws replace whole; flips look only at what may have changed.
+TEST(BackBuffer, EveryFrameHoldsThePixelsOfDrawingItAfresh) {
+    struct InMemory {
+        InMemory() { plat::SetRasteriser(plat::Rasteriser::Own); }
+        ~InMemory() { plat::SetRasteriser(plat::Rasteriser::Auto); }
+    } inMemory;
+    std::vector<uint32_t> texels(40 * 30);
+    for (std::size_t i = 0; i < texels.size(); ++i)
+        texels[i] = (i % 7 == 0) ? 0x00FF00 : (static_cast<uint32_t>(i) * 0x9E3779B1u) | 0x5B000000u;
+    plat::Picture2D opaque{&texels, texels.data(), 40, 30, false, 0, 1};
+    plat::Picture2D keyed{&texels, texels.data(), 40, 30, true, 0x00FF00, 1};
+    plat::Coverage mask{12, 9, -2, -3, std::vector<uint8_t>(12 * 9)};
+    for (std::size_t i = 0; i < mask.Alpha.size(); ++i)
+        mask.Alpha[i] = static_cast<uint8_t>(i * 37);
+    enum Kind { Fill, Copy, Stretch, Keyed, Blend, Text, Turn };
+    struct Draw {
+        Kind kind;
+        plat::Rect2D at;
+        uint32_t colour;
+    };
+    struct Frame {
+        const char* what;
+        uint32_t fill;
+        std::vector<Draw> draws;
+    };
+    const plat::Rect2D whole{0, 0, 40, 30};
+    const std::vector<Draw> menu = {
+        {Copy, {0, 300, 40, 330}, 0},           {Stretch, {0, 330, 640, 480}, 0},
+        {Keyed, {100, 20, 140, 50}, 0},         {Blend, {90, 40, 200, 90}, 120},
+        {Fill, {300, 200, 500, 220}, 0x445566}, {Text, {310, 205, 0, 0}, 0xFFEEDD},
+        {Turn, {400, 100, 60, 40}, 50}};
+    std::vector<Draw> moved = menu;
+    moved[2].at = {130, 25, 170, 55}; // the fly-by moves on
+    moved[4].at = {320, 200, 480, 221};
+    const Frame frames[] = {
+        {"a menu", 0x102030, menu},
+        {"the same menu", 0x102030, menu},
+        {"the same again", 0x102030, menu},
+        {"a picture moved, a fill narrowed", 0x102030, moved},
+        {"back", 0x102030, menu},
+        {"a fill inside what waits to be filled", 0x102030, {{Fill, {20, 340, 600, 470}, 0x010203}}},
+        {"a band", 0x102030, {{Fill, {0, 250, 300, 260}, 0x778899}}},
+        {"its left part", 0x102030, {{Fill, {0, 250, 100, 260}, 0x778899}}},
+        {"the band again", 0x102030, {{Fill, {0, 250, 300, 260}, 0x778899}}},
+        {"its right part", 0x102030, {{Fill, {200, 250, 300, 260}, 0x778899}}},
+        {"a blend over what waits", 0x102030, {{Blend, {0, 320, 640, 480}, 200}}},
+        {"nothing", 0x102030, {}},
+        {"another fill colour", 0x405060, menu},
+        {"the menu drawn twice", 0x405060,
+         [&] {
+             std::vector<Draw> d = menu;
+             d.insert(d.end(), moved.begin(), moved.end());
+             return d;
+         }()},
+        {"nothing again", 0x405060, {}},
+    };
+    auto draw = [&](plat::Draw2D& target, const std::vector<Draw>& draws) {
+        for (const Draw& d : draws) {
+            switch (d.kind) {
+            case Fill:
+                target.FillRect(d.at, d.colour);
+                break;
+            case Copy:
+                target.Blit(opaque, whole, d.at, 255, plat::TexRule::Corner);
+                break;
+            case Stretch:
+                target.Blit(opaque, {3, 2, 37, 20}, d.at, 255, plat::TexRule::Centre);
+                break;
+            case Keyed:
+                target.Blit(keyed, whole, d.at, 255, plat::TexRule::Corner);
+                break;
+            case Blend:
+                target.Blit(opaque, whole, d.at, int32_t(d.colour), plat::TexRule::Corner);
+                break;
+            case Text:
+                target.DrawCoverage(mask, d.at.Left, d.at.Top, d.colour);
+                break;
+            case Turn:
+                target.BlitRotated(keyed, whole, d.at.Left, d.at.Top, d.at.Right, d.at.Bottom,
+                                   int32_t(d.colour));
+                break;
+            }
+        }
+    };
+    for (const int ww : {640, 800}) {
+        const int wh = ww == 640 ? 480 : 700;
+        AppHarness app;
+        Recorder rec;
+        const Frame* now = &frames[0];
+        rec.onDraw = [&] { draw(plat::BackBuffer2D(), now->draws); };
+        app.Start(rec.Handlers());
+        app.OnLoopThread([&] { plat::SetClientSize(ww, wh); });
+        for (const Frame& f : frames) {
+            now = &f;
+            rec.fill = f.fill;
+            app.RunTicks(1);
+            std::vector<uint32_t> want(640 * 480, f.fill);
+            plat::CpuDraw2D fresh(want.data(), 640, 480);
+            draw(fresh, f.draws);
+            const std::vector<uint32_t> frame = app.ReadBackBuffer();
+            int32_t wrong = 0;
+            for (std::size_t i = 0; i < want.size(); ++i)
+                wrong += frame[i] != want[i];
+            EXPECT_EQ(wrong, 0) << f.what << " in a window " << ww << " wide";
+            std::vector<uint32_t> shown = want;
+            if (ww != 640) {
+                shown.assign(std::size_t(ww) * wh, 0);
+                const std::vector<uint32_t> box = kvtest::ScaleByTheLinearRule(want, 640, 480, 800, 600);
+                std::copy(box.begin(), box.end(), shown.begin() + std::ptrdiff_t(50) * ww);
+            }
+            EXPECT_TRUE(WindowPixels(app, ww, wh) == shown) << f.what << " in a window " << ww << " wide";
+        }
     }
 }
 
