@@ -53,7 +53,6 @@ class FrameRows final : public RowObserver {
         bool Empty() const { return l >= r; }
         bool Meets(int32_t a, int32_t b) const { return l < b && a < r; }
         void Add(int32_t a, int32_t b) {
-            if (a >= b) return;
             l = std::min(l, a);
             r = std::max(r, b);
         }
@@ -62,86 +61,96 @@ class FrameRows final : public RowObserver {
     void Reset(SoftRaster* frame, int32_t width, int32_t height) {
         frame_ = frame;
         width_ = width;
-        pending_.assign(static_cast<std::size_t>(height), None());
-        drawn_.assign(static_cast<std::size_t>(height), All());
-        changed_.assign(static_cast<std::size_t>(height), All());
+        rows_.assign(static_cast<std::size_t>(height), Row{None(), All(), All()});
+        pendingRows_ = 0;
     }
     // The whole frame was filled (drawn on: nothing) or handed to another drawer (all of it).
     void Whole(bool drawn) {
-        std::fill(pending_.begin(), pending_.end(), None());
-        std::fill(drawn_.begin(), drawn_.end(), drawn ? All() : None());
-        std::fill(changed_.begin(), changed_.end(), All());
+        for (Row& row : rows_)
+            row = Row{None(), drawn ? All() : None(), All()};
+        pendingRows_ = 0;
     }
     // A fill in the last fill's colour: what was drawn on since waits to be filled again.
     void FillAgain(uint32_t rgb) {
         colour_ = rgb;
-        for (std::size_t y = 0; y < pending_.size(); ++y) {
-            pending_[y].Add(drawn_[y].l, drawn_[y].r);
-            drawn_[y] = None();
+        pendingRows_ = 0;
+        for (Row& row : rows_) {
+            if (!row.drawn.Empty()) row.pending.Add(row.drawn.l, row.drawn.r);
+            row.drawn = None();
+            pendingRows_ += row.pending.Empty() ? 0 : 1;
         }
     }
     // Nothing was drawn on since the last fill, and nothing waits.
     bool Blank() const {
-        for (std::size_t y = 0; y < drawn_.size(); ++y)
-            if (!drawn_[y].Empty() || !pending_[y].Empty()) return false;
+        if (pendingRows_ != 0) return false;
+        for (const Row& row : rows_)
+            if (!row.drawn.Empty()) return false;
         return true;
     }
     // Fills what waits. True when anything was pending.
     bool Settle() {
-        bool any = false;
-        for (int32_t y = 0; y < static_cast<int32_t>(pending_.size()); ++y)
-            if (!pending_[static_cast<std::size_t>(y)].Empty()) {
-                FillPending(y);
-                any = true;
-            }
-        return any;
+        if (pendingRows_ == 0) return false;
+        for (std::size_t y = 0; y < rows_.size(); ++y)
+            if (!rows_[y].pending.Empty()) FillPending(rows_[y], y);
+        return true;
     }
-    const Span& ChangedRow(int32_t y) const { return changed_[static_cast<std::size_t>(y)]; }
+    const Span& ChangedRow(int32_t y) const { return rows_[static_cast<std::size_t>(y)].changed; }
     // The window shows the frame now.
-    void Sent() { std::fill(changed_.begin(), changed_.end(), None()); }
+    void Sent() {
+        for (Row& row : rows_)
+            row.changed = None();
+    }
 
-    void Touch(int32_t y, int32_t x0, int32_t x1) override {
-        const std::size_t i = static_cast<std::size_t>(y);
-        if (pending_[i].Meets(x0, x1)) FillPending(y);
-        drawn_[i].Add(x0, x1);
-        changed_[i].Add(x0, x1);
+    void Touch(const Rect2D& v) override {
+        for (std::size_t y = static_cast<std::size_t>(v.Top); y < static_cast<std::size_t>(v.Bottom); ++y) {
+            Row& row = rows_[y];
+            if (pendingRows_ != 0 && row.pending.Meets(v.Left, v.Right)) FillPending(row, y);
+            row.drawn.Add(v.Left, v.Right);
+            row.changed.Add(v.Left, v.Right);
+        }
     }
     bool Cover(int32_t y, int32_t x0, int32_t x1) override {
-        const std::size_t i = static_cast<std::size_t>(y);
-        Span& p = pending_[i];
+        Row& row = rows_[static_cast<std::size_t>(y)];
+        Span& p = row.pending;
         if (p.Meets(x0, x1)) {
-            if (x0 <= p.l && x1 >= p.r)
+            if (x0 <= p.l && x1 >= p.r) {
                 p = None();
-            else if (x0 <= p.l)
+                --pendingRows_;
+            } else if (x0 <= p.l) {
                 p.l = x1;
-            else if (x1 >= p.r)
+            } else if (x1 >= p.r) {
                 p.r = x0;
-            else
-                FillPending(y); // the draw would split what waits
+            } else {
+                FillPending(row, static_cast<std::size_t>(y)); // the draw would split what waits
+            }
         }
-        drawn_[i].Add(x0, x1);
-        if (!changed_[i].Meets(x0, x1)) return true;
-        changed_[i].Add(x0, x1);
+        row.drawn.Add(x0, x1);
+        if (!row.changed.Meets(x0, x1)) return true;
+        row.changed.Add(x0, x1);
         return false;
     }
     void Changed(int32_t y, int32_t x0, int32_t x1) override {
-        changed_[static_cast<std::size_t>(y)].Add(x0, x1);
+        rows_[static_cast<std::size_t>(y)].changed.Add(x0, x1);
     }
 
   private:
+    struct Row {
+        Span pending, drawn, changed;
+    };
     static Span None() { return Span{std::numeric_limits<int32_t>::max(), 0}; }
     Span All() const { return Span{0, width_}; }
-    void FillPending(int32_t y) {
-        Span& p = pending_[static_cast<std::size_t>(y)];
-        uint32_t* row = frame_->Colour() + static_cast<std::size_t>(y) * width_;
-        std::fill(row + p.l, row + p.r, colour_);
-        changed_[static_cast<std::size_t>(y)].Add(p.l, p.r);
-        p = None();
+    void FillPending(Row& row, std::size_t y) {
+        uint32_t* px = frame_->Colour() + y * static_cast<std::size_t>(width_);
+        std::fill(px + row.pending.l, px + row.pending.r, colour_);
+        row.changed.Add(row.pending.l, row.pending.r);
+        row.pending = None();
+        --pendingRows_;
     }
     SoftRaster* frame_ = nullptr;
     int32_t width_ = 0;
     uint32_t colour_ = 0;
-    std::vector<Span> pending_, drawn_, changed_;
+    std::vector<Row> rows_;
+    int32_t pendingRows_ = 0; // rows with a fill pending
 };
 
 void SetRasteriser(Rasteriser r) {

@@ -88,8 +88,9 @@ class Draw2D {
 class RowObserver {
   public:
     virtual ~RowObserver() = default;
-    // Pixels [x0, x1) of row y are about to be drawn over (blended, or some of them left).
-    virtual void Touch(int32_t y, int32_t x0, int32_t x1) = 0;
+    // The pixels of the rectangle (inside the target) are about to be drawn over (blended, or
+    // some of them left).
+    virtual void Touch(const Rect2D& r) = 0;
     // Every pixel [x0, x1) of row y is about to be replaced. True when they hold the frame last
     // shown: the drawer then writes only pixels that differ and reports them with Changed.
     virtual bool Cover(int32_t y, int32_t x0, int32_t x1) = 0;
@@ -117,8 +118,9 @@ class CpuDraw2D : public Draw2D {
   private:
     Rect2D Visible(const Rect2D& r) const;
     void TouchRows(const Rect2D& v);
-    // Replaces pixels [x, x + n) of row y with the n texels (their top byte dropped).
-    void CoverRow(int32_t y, int32_t x, const uint32_t* texels, int32_t n);
+    // Replaces pixels [x, x + n) of row y with the n texels (their top byte dropped, unless
+    // masked says it is 0 already).
+    void CoverRow(int32_t y, int32_t x, const uint32_t* texels, int32_t n, bool masked);
     RowObserver* rows_ = nullptr;
     uint32_t* pixels_;
     int32_t width_, height_, pitch_;

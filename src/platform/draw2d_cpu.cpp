@@ -118,15 +118,16 @@ void CopyChanged(uint32_t* __restrict d, const uint32_t* __restrict s, int32_t n
 } // namespace
 
 void CpuDraw2D::TouchRows(const Rect2D& v) {
-    if (!rows_) return;
-    for (int32_t y = v.Top; y < v.Bottom; ++y)
-        rows_->Touch(y, v.Left, v.Right);
+    if (rows_ && !v.Empty()) rows_->Touch(v);
 }
 
-void CpuDraw2D::CoverRow(int32_t y, int32_t x, const uint32_t* texels, int32_t n) {
+void CpuDraw2D::CoverRow(int32_t y, int32_t x, const uint32_t* texels, int32_t n, bool masked) {
     uint32_t* d = pixels_ + static_cast<std::size_t>(y) * pitch_ + x;
     if (!rows_ || !rows_->Cover(y, x, x + n)) {
-        CopyRow(d, texels, n, false, 0);
+        if (masked)
+            std::memcpy(d, texels, static_cast<std::size_t>(n) * sizeof(uint32_t));
+        else
+            CopyRow(d, texels, n, false, 0);
         return;
     }
     // What the frame already shows is left alone, so that the flip need not look at it again.
@@ -166,7 +167,7 @@ void CpuDraw2D::Blit(const Picture2D& pic, const Rect2D& src, const Rect2D& dst,
             if (keyed)
                 CopyRow(pixels_ + static_cast<std::size_t>(y) * pitch_ + v.Left, s, n, true, key);
             else
-                CoverRow(y, v.Left, s, n);
+                CoverRow(y, v.Left, s, n, false);
         }
         return;
     }
@@ -206,10 +207,10 @@ void CpuDraw2D::Blit(const Picture2D& pic, const Rect2D& src, const Rect2D& dst,
         }
         uint32_t* d = pixels_ + static_cast<std::size_t>(y) * pitch_ + v.Left;
         if (a >= 255 && !rowHasKey) {
-            CoverRow(y, v.Left, texels, n);
+            CoverRow(y, v.Left, texels, n, true);
             continue;
         }
-        if (rows_) rows_->Touch(y, v.Left, v.Right);
+        if (rows_) rows_->Touch(Rect2D{v.Left, y, v.Right, y + 1});
         if (a >= 255) {
             CopyRow(d, texels, n, true, key);
         } else {
@@ -252,7 +253,7 @@ void CpuDraw2D::FillRect(const Rect2D& r, uint32_t rgb) {
         thread_local std::vector<uint32_t> row;
         row.assign(static_cast<std::size_t>(v.Width()), rgb & 0xFFFFFFu);
         for (int32_t y = v.Top; y < v.Bottom; ++y)
-            CoverRow(y, v.Left, row.data(), v.Width());
+            CoverRow(y, v.Left, row.data(), v.Width(), true);
         return;
     }
     for (int32_t y = v.Top; y < v.Bottom; ++y)
