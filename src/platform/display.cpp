@@ -443,15 +443,20 @@ bool Display::CopyToWindow(int dw, int dh) {
         return false;
     const bool scaled = dw != width_ || dh != height_;
     const std::size_t n = static_cast<std::size_t>(width_) * height_;
-    // A frame with 3D in it is sent whole, and so is the one after it (a moving scene is unlikely
-    // to repeat, so its frame is not kept for comparing).
-    const bool whole = presentNext_ || moving_ || !windowHoldsFrame_ || surface != windowSurface_ ||
-                       dw != presentedW_ || dh != presentedH_ || (scaled && presented_.size() != n);
-    if (!whole && !changed_) return true;
+    // A frame with 3D in it is copied whole, and so is the one after it (a moving scene is unlikely
+    // to repeat, so its frame is not kept for comparing). Pixels the window system spoilt (exposed)
+    // are still in the window's pixels here: they are only shown again whole.
+    const bool whole = moving_ || !windowHoldsFrame_ || surface != windowSurface_ || dw != presentedW_ ||
+                       dh != presentedH_ || (scaled && presented_.size() != n);
+    if (!whole && !presentNext_ && !changed_) return true;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
     const uint32_t* src = frame_->Colour();
-    const bool sent = scaled ? ScaleToWindow(surface, whole) : CopyRowsToWindow(surface, whole);
+    bool sent = scaled ? ScaleToWindow(surface, whole) : CopyRowsToWindow(surface, whole);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (presentNext_) {
+        bands_.assign(1, SDL_Rect{0, 0, dw, dh});
+        sent = true;
+    }
     changed_ = false;
     if (!scaled || moving_)
         presented_.clear(); // the window's pixels are compared, or nothing is
