@@ -344,9 +344,7 @@ class DisplayDevice3D final : public Device3D {
         SoftRaster& f = Display::Get().Frame();
         const size_t n = size_t(f.Width()) * size_t(f.Height());
         if (n != keptColour_.size()) return false;
-        std::memcpy(f.Colour(), keptColour_.data(), n * sizeof(uint32_t));
-        // The depth buffer is the frame's own memory, which the rasteriser reads afresh at each draw.
-        std::memcpy(const_cast<float*>(f.Depth()), keptDepth_.data(), n * sizeof(float));
+        f.Load(keptColour_.data(), keptDepth_.data());
         if (keptMoving_) Display::Get().NoteMovingFrame();
         return true;
     }

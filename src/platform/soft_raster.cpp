@@ -907,6 +907,14 @@ void SoftRaster::Clear(uint32_t rgb, bool colour, float depth, bool depthToo) {
     }
 }
 
+void SoftRaster::Load(const uint32_t* colour, const float* depth) {
+    Impl& p = *impl_;
+    std::copy(colour, colour + p.colour.size(), p.colour.begin());
+    std::copy(depth, depth + p.depth.size(), p.depth.begin());
+    p.clearColour = false;
+    p.clearDepth = false;
+}
+
 void SoftRaster::SetPlainFragments(bool on) {
     impl_->plain = on;
 }

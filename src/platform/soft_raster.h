@@ -69,6 +69,8 @@ class SoftRaster {
     void SetPlainFragments(bool on);
     // Fills colour (0x00RRGGBB) and depth, at the next draw or access (tile by tile).
     void Clear(uint32_t rgb, bool colour, float depth, bool depthToo);
+    // Replaces colour and depth whole with Width() x Height() values each; a pending clear is dropped.
+    void Load(const uint32_t* colour, const float* depth);
 
     // Draws the parts in order.
     void Draw(const SoftState& state, const SoftVertex* vertices, const SoftPart* parts, int partCount);

@@ -306,6 +306,7 @@ TEST_P(DeviceProbe, AFirstDrawPutBackShowsAsDrawn) {
         float eyeX;
         bool repaint; // the background's picture
         int width, height;
+        float frontX = 0; // the quad in front moves alone: what lay behind its old place shows
     };
     const Frame frames[] = {
         {"first", 0, false, W, H},
@@ -320,6 +321,8 @@ TEST_P(DeviceProbe, AFirstDrawPutBackShowsAsDrawn) {
         {"turned on end", 8.0f, false, H, W},
         {"on end, still", 8.0f, false, H, W},
         {"on end, still again", 8.0f, false, H, W},
+        {"front moved", 8.0f, false, H, W, 45},
+        {"front moved, still", 8.0f, false, H, W, 45},
     };
     auto run = [&](bool reuse) {
         plat::SetFirstDrawReuse(reuse);
@@ -351,7 +354,9 @@ TEST_P(DeviceProbe, AFirstDrawPutBackShowsAsDrawn) {
             kv::SelectMaterialAndTexture(-1, 46, 0, 0, 0, 0);
             plat::Device().DrawIndexedTriangles(back, 4, both, 12);
             kv::SelectMaterialAndTexture(1, -1, 0, 90, 160, 30);
-            Quad(-30, -20, 40, 30, 100); // in front
+            Quad(f.frontX - 30, -20, f.frontX + 40, 30, 100); // in front
+            kv::SelectMaterialAndTexture(1, -1, 0, 40, 200, 40);
+            Quad(-20, -10, 20, 10, 125); // between: shows where the front has moved away
             kv::SelectMaterialAndTexture(1, -1, 0, 200, 40, 40);
             Quad(-100, -80, 100, 80, 200); // behind, hidden
             shown.push_back(plat::Display::Get().ReadBackBuffer());
@@ -366,7 +371,7 @@ TEST_P(DeviceProbe, AFirstDrawPutBackShowsAsDrawn) {
     for (size_t i = 0; i < std::size(frames); ++i)
         EXPECT_TRUE(reused[i] == drawn[i]) << frames[i].what;
     // Each still frame after a repeat is put back where the frame lies in memory.
-    EXPECT_EQ(putBack, GetParam() == plat::Rasteriser::Own ? 4u : 0u);
+    EXPECT_EQ(putBack, GetParam() == plat::Rasteriser::Own ? 6u : 0u);
 }
 
 // Whatever the device holds back is drawn before 2D drawing, a read-back or a fill touches the
