@@ -64,15 +64,26 @@ void TGameWindow::DXDisplayMouseMove(int32_t x, int32_t y) {
 
 void TGameWindow::MouseLookMove(int32_t x, int32_t y, int32_t relX, int32_t relY) {
     TInputState& s = InputState;
+    // The position relative motion reports may wander over the whole window; the position kept
+    // is the one a cursor set back towards the centre would have, so a drag in mouse-look never
+    // reaches the buttons along the edges.
     if (s.MouseX != -1) {
         s.DeltaX = CheckedAdd(s.DeltaX, relX);
         s.DeltaY = CheckedAdd(s.DeltaY, relY);
+        x = CheckedAdd(s.MouseX - s.WarpX, relX);
+        y = CheckedAdd(s.MouseY - s.WarpY, relY);
     }
     s.Warped = 0;
     s.WarpX = 0;
     s.WarpY = 0;
     s.MouseX = x;
     s.MouseY = y;
+    const int32_t cx = DXDisplay->Width() / 2, cy = DXDisplay->Height() / 2;
+    if (x > cx + 128) s.WarpX = 128;
+    if (x < cx - 128) s.WarpX = -128;
+    if (y > cy + 128) s.WarpY = 128;
+    if (y < cy - 128) s.WarpY = -128;
+    s.Warped = s.WarpX != 0 || s.WarpY != 0;
 }
 
 void TGameWindow::DXDisplayMouseDown(TMouseButton button, int32_t x, int32_t y) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "game_window_fakes.h"
 
 using namespace kv;
@@ -194,6 +196,14 @@ TEST(MouseMove, MouseLookOnRelativeMotionAccumulates) {
     EXPECT_EQ(InputState.DeltaX, 18);
     EXPECT_EQ(InputState.DeltaY, -4);
     EXPECT_EQ(InputState.MouseX, 530);
+
+    // However far the reported position runs, the kept one is set back towards the centre as
+    // a captured cursor is, and the deltas still carry the whole movement.
+    for (int i = 1; i <= 40; ++i) GameWindow.MouseLookMove(530 + 20 * i, 380 + 20 * i, 20, 20);
+    EXPECT_EQ(InputState.DeltaX, 18 + 800);
+    EXPECT_EQ(InputState.DeltaY, -4 + 800);
+    EXPECT_LE(std::abs(InputState.MouseX - 512), 128 + 20);
+    EXPECT_LE(std::abs(InputState.MouseY - 384), 128 + 20);
 }
 
 TEST(MouseButtons, PressAndReleaseRecordState) {

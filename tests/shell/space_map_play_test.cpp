@@ -158,4 +158,44 @@ TEST_F(SpaceMapPlay, SelectAPlanetFlyThereThenLaunchAtAnAlienInFlight) {
     Shot("space_map_missile_in_flight");
 }
 
+// Turning the globe drags in mouse-look. The position the relative motion reports may wander
+// anywhere over the window, but the drag must not press the buttons it crosses: releasing it
+// over ENTER or BACK neither flies to the planet nor leaves it.
+TEST_F(SpaceMapPlay, TurningTheGlobeCrossesNoButton) {
+    app->OnLoopThread([] {
+        kv::SetDefaultGameSetup();
+        kv::StartNewGame(false);
+    });
+    app->RunTicks(30);
+    double px = 0, pz = 0;
+    kv::GetPlanetSpacePosition(0, px, pz);
+    PointAt(px, pz);
+    PressAndRelease(500, 400);
+    ASSERT_EQ(kv::SpaceMapSelection.Planet, 0);
+    app->RunUntil([] { return kv::SecondsCounter != 0; });
+    ASSERT_GE(kv::PanelPlanetStats.Crafts, 1);
+
+    const int y = H() - 75;
+    for (int endX : {W() - 175, W() - 75}) {
+        const double spin = kv::Planets[0].SpinWanted[2];
+        app->MouseMove(W() - 275, y);
+        app->MouseDown(plat::MouseButton::Left, W() - 275, y);
+        app->RunTicks(1);
+        ASSERT_EQ(kv::RotateButtonArmed, 1);
+        app->MouseMove(W() / 2, H() / 2); // the first move after the capture only places the mouse
+        app->RunTicks(1);
+        for (int x = W() - 265; x <= endX; x += 10) {
+            app->MouseMove(x, y, 10, 0);
+            app->RunTicks(1);
+        }
+        app->MouseUp(plat::MouseButton::Left, endX, y);
+        app->RunTicks(2);
+        EXPECT_EQ(kv::GameState, 3);
+        EXPECT_EQ(kv::SpaceMapSelection.Planet, 0);
+        EXPECT_EQ(kv::SpaceMapSelectionActive, 1);
+        EXPECT_EQ(kv::RotateButtonArmed, 0);
+        EXPECT_NE(kv::Planets[0].SpinWanted[2], spin) << "the drag did not turn the globe";
+    }
+}
+
 } // namespace
