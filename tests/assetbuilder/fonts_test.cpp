@@ -153,6 +153,27 @@ TEST(BuiltFonts, RoundCapitalsKeepTheirCorners) {
     }
 }
 
+// A key name reads "[F1]", not "|F1]": the opening bracket keeps the bars at its top and bottom.
+TEST(BuiltFonts, OpeningBracketKeepsItsBars) {
+    const LoadedFonts& f = Fonts();
+    const std::pair<int, uint32_t> fonts[] = {{0, 0xFFFFFF}, {6, 0x222222}, {7, 0x666666}};
+    for (auto [font, colour] : fonts) {
+        const kv::TPicture& p = f.Pictures.Item(kFontPictures[font]);
+        const int x0 = ('[' % 16) * p.PatternWidth, y0 = ('[' / 16) * p.PatternHeight;
+        std::vector<int> inkPerRow;
+        for (int y = 0; y < p.PatternHeight; ++y) {
+            int ink = 0;
+            for (int x = 0; x < p.PatternWidth; ++x)
+                ink += p.Pixel(x0 + x, y0 + y) == colour;
+            if (ink > 0) inkPerRow.push_back(ink);
+        }
+        ASSERT_GE(inkPerRow.size(), 3u) << "font " << font;
+        EXPECT_GE(inkPerRow.front(), 2) << "font " << font << ": [ has no top bar";
+        EXPECT_GE(inkPerRow.back(), 2) << "font " << font << ": [ has no bottom bar";
+        EXPECT_EQ(inkPerRow[1], 1) << "font " << font;
+    }
+}
+
 // The game's fixed texts fit the room their widgets give them, measured as the game measures.
 TEST(BuiltFonts, FixedTextsFitTheirWidgets) {
     const LoadedFonts& f = Fonts();

@@ -59,8 +59,10 @@ struct Glyph {
 };
 
 // Hand-finished glyphs of the regular face. At 11 pixels the hinted S squares its top-left corner
-// and reads as a 5 ("5AVE", "DRAW 5HADOW5"); its finished form opens the corner like C and O. A
-// glyph is replaced only when FreeType gave exactly the hinted form, so other versions stay whole.
+// and reads as a 5 ("5AVE", "DRAW 5HADOW5"); its finished form opens the corner like C and O. The
+// hinted [ loses both bars and reads as a bar ("|F1]" in every key name); it gets them back as the
+// mirror of ]. A glyph is replaced only when FreeType gave exactly the hinted form, so other
+// versions stay whole.
 struct FinishedGlyph {
     int PixelSize;
     uint32_t Code;
@@ -86,6 +88,25 @@ constexpr FinishedGlyph kFinishedGlyphs[] = {
      "....#"
      "....#"
      "####."},
+    {11, '[', 2, 9,
+     "#."
+     "#."
+     "#."
+     "#."
+     "#."
+     "#."
+     "#."
+     "#."
+     "#.",
+     "##"
+     "#."
+     "#."
+     "#."
+     "#."
+     "#."
+     "#."
+     "#."
+     "##"},
 };
 
 void FinishGlyph(FT_Face face, int pixelSize, uint32_t code, bool aa, Glyph& g) {
