@@ -19,8 +19,12 @@ const char32_t kHigh[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x20
                             0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                             0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
 
-const char* kFallbackFamily = "DejaVu Sans";
-const char* kFallbackFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The condensed face comes first: the bitmap fonts are cut from it and measure every text, and the
+// wider DejaVu Sans would run labels into the widgets beside them. Each family with its usual file.
+const char* const kFallbacks[][2] = {
+    {"DejaVu Sans Condensed", "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf"},
+    {"DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+};
 
 // Asks fontconfig for the family; empty unless the match really is that family.
 std::string Lookup(const std::string& family) {
@@ -33,11 +37,14 @@ std::string Lookup(const std::string& family) {
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     if (match) {
+        // A face may carry several family names ("DejaVu Sans" and "DejaVu Sans Condensed").
+        bool named = false;
         FcChar8* matchedFamily = nullptr;
+        for (int n = 0; !named && FcPatternGetString(match, FC_FAMILY, n, &matchedFamily) == FcResultMatch;
+             ++n)
+            named = strcasecmp(reinterpret_cast<const char*>(matchedFamily), family.c_str()) == 0;
         FcChar8* path = nullptr;
-        if (FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
-            FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
-            strcasecmp(reinterpret_cast<const char*>(matchedFamily), family.c_str()) == 0)
+        if (named && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
             file = reinterpret_cast<const char*>(path);
         FcPatternDestroy(match);
     }
@@ -84,11 +91,13 @@ char32_t Cp1252ToUnicode(unsigned char c) {
 
 std::string ResolveFontFile(const std::string& family) {
     std::string file = Lookup(family);
-    if (file.empty()) file = Lookup(kFallbackFamily);
-    if (file.empty()) {
-        if (FILE* f = std::fopen(kFallbackFile, "rb")) {
+    for (const auto& fallback : kFallbacks) {
+        if (!file.empty()) break;
+        file = Lookup(fallback[0]);
+        if (!file.empty()) break;
+        if (FILE* f = std::fopen(fallback[1], "rb")) {
             std::fclose(f);
-            file = kFallbackFile;
+            file = fallback[1];
         }
     }
     return file;
@@ -102,6 +111,10 @@ bool RenderTrueType(const std::string& family, int points, std::string_view text
     if (!face) return false;
     if (FT_Set_Char_Size(face, 0, points * 64, 96, 96) != 0) return false;
     const int ascender = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
+    // The condensed stand-in's own hinting smears its stems and bars at these sizes; the automatic
+    // hinter keeps them on whole pixels. A face that really is the family keeps its own hinting.
+    const bool standIn = !face->family_name || strcasecmp(face->family_name, family.c_str()) != 0;
+    const FT_Int32 load = FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL | (standIn ? FT_LOAD_FORCE_AUTOHINT : 0);
     struct Glyph {
         int x, y, w, h;
         std::vector<uint8_t> bits;
@@ -111,7 +124,7 @@ bool RenderTrueType(const std::string& family, int points, std::string_view text
     int left = 0, top = 0, right = 0, bottom = 0;
     bool any = false;
     for (unsigned char ch : text) {
-        if (FT_Load_Char(face, Cp1252ToUnicode(ch), FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) continue;
+        if (FT_Load_Char(face, Cp1252ToUnicode(ch), load) != 0) continue;
         FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bm = slot->bitmap;
         Glyph g{pen + slot->bitmap_left,

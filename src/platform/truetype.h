@@ -7,7 +7,7 @@
 namespace plat {
 
 // TrueType text through FreeType. Faces are found by family name with fontconfig; a family the
-// system does not have (such as "Tahoma") falls back to DejaVu Sans.
+// system does not have (such as "Tahoma") falls back to DejaVu Sans Condensed, else DejaVu Sans.
 
 // The font file for a family; empty when not even the fallback exists.
 std::string ResolveFontFile(const std::string& family);

@@ -9,6 +9,7 @@
 #include "art/text_fit.h"
 #include "core/record_file.h"
 #include "gui/picture_collection.h"
+#include "platform/truetype.h"
 #include "support/paths.h"
 
 namespace {
@@ -185,6 +186,20 @@ TEST(BuiltFonts, FixedTextsFitTheirWidgets) {
     for (auto& a : narrow[0].Advances)
         a.X *= 2;
     EXPECT_FALSE(ab::TextFitProblems(narrow).empty());
+}
+
+// With both text settings on, fonts 0 to 7 draw in "Tahoma" (8 points, 10 for fonts 2 and 3) but
+// are still measured with the bitmap metrics: where the face is missing its stand-in must draw no
+// wider than the room the widgets give, or labels run into their combo boxes.
+TEST(BuiltFonts, FixedTextsFitTheirWidgetsInTheTrueTypeFace) {
+    for (const ab::FixedText& t : ab::FixedTexts()) {
+        if (t.Font > 7 || t.Font == 4 || t.Font == 5) continue;
+        plat::Coverage mask;
+        int advance = 0;
+        ASSERT_TRUE(
+            plat::RenderTrueType("Tahoma", t.Font == 2 || t.Font == 3 ? 10 : 8, t.Text, mask, &advance));
+        EXPECT_LE(advance, t.MaxWidth) << t.Text;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -131,10 +132,17 @@ TEST_F(Fonts, TrueTypeTextHasItsColourAndShadow) {
     for (const Case& c : cases) {
         std::fill(canvas.Pixels.begin(), canvas.Pixels.end(), 0x808080);
         DrawTextTrueType(10, 10, "HHHH", c.font);
+        // The stand-in face's stems cover a little less than a whole pixel, so its colours arrive
+        // blended by a few steps with the grey below.
+        const auto near = [](uint32_t p, uint32_t q) {
+            for (int shift : {0, 8, 16})
+                if (std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)) > 16) return false;
+            return true;
+        };
         int text = 0, shadow = 0;
         for (uint32_t p : canvas.Pixels) {
-            text += p == c.text;
-            shadow += c.shadow && p == c.shadowColour;
+            text += near(p, c.text);
+            shadow += c.shadow && near(p, c.shadowColour);
         }
         EXPECT_GT(text, 10) << c.font;
         EXPECT_EQ(shadow > 0, c.shadow) << c.font;

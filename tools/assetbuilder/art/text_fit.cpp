@@ -53,6 +53,12 @@ std::vector<FixedText> MakeTexts() {
         t.push_back({s, 0, 414});
     for (const char* s : {"This game mode does not contain full game", "This game mode contains full game."})
         t.push_back({s, 0, 244});
+    // New-game row captions, up to their combo boxes.
+    for (const char* s : {"Planets", "Mission", "Planet lost", "Start up", "Physics", "Aliens", "Alien World",
+                          "Intelligence"})
+        t.push_back({s, 0, 60});
+    t.push_back({"Ships / Planet", 0, 80});
+    t.push_back({"Missiles / Planet", 0, 90});
     // Main-menu and options buttons: 260 wide, captions fitted to 8 less.
     for (const char* s : {"START A NEW GAME", "LOAD OLD GAME", "TRAINING", "CHANGE GAME SETTINGS",
                           "CHECK FOR UPDATES", "EXIT TO WINDOWS", "RETURN TO MAIN MENU", "SAVE CURRENT GAME"})
