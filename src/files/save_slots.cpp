@@ -16,6 +16,7 @@
 #include "gui/gui_frame.h"
 #include "gui/gui_objects.h"
 #include "gui/input_state.h"
+#include "platform/truetype.h"
 #include "render/graphics3d.h"
 #include "render/planet_entry.h"
 #include "render/planet_maps.h"
@@ -50,14 +51,13 @@ std::string SaveTimeText() {
     const std::time_t now = std::time(nullptr);
     const std::tm* local = std::localtime(&now);
     if (!local) return "";
-    std::ostringstream text;
+    std::locale system = std::locale::classic();
     try {
-        text.imbue(std::locale(""));
+        system = std::locale("");
     } catch (const std::exception&) {
         // No usable locale in the environment: the classic formats.
     }
-    text << std::put_time(local, "%x %X");
-    return text.str();
+    return kv::SaveTimeText(*local, system);
 }
 
 void FillSaveHeader(TSaveHeader& h) {
@@ -334,6 +334,26 @@ void ApplySlot(const TSlotData& d) {
 }
 
 } // namespace
+
+std::string SaveTimeText(const std::tm& time, const std::locale& system) {
+    std::wostringstream wide;
+    wide.imbue(system);
+    wide << std::put_time(&time, L"%x %X");
+    std::string out;
+    for (wchar_t c : wide.str()) {
+        if ((c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF)) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        int code = 0x80;
+        while (code < 0xA0 && plat::Cp1252ToUnicode(static_cast<unsigned char>(code)) != char32_t(c))
+            ++code;
+        if (code == 0xA0)
+            return system == std::locale::classic() ? out : SaveTimeText(time, std::locale::classic());
+        out += static_cast<char>(code);
+    }
+    return out;
+}
 
 std::string SaveSlotFolder(int32_t slot) {
     return GameWindow.Host->ExeFolder() + "System/Saved Games/SaveGame" + std::to_string(slot) + "/";

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
+#include <locale>
 #include <string>
 #include <type_traits>
 
@@ -126,6 +128,11 @@ bool SaveGame(int32_t slot);
 // behind a progress window, which then waits paused behind the game options window. On failure
 // the main menu is shown and the result is false (the caller shows LOAD ERROR).
 bool LoadGame(int32_t slot);
+
+// A saved game's date and time text as the game's fonts show it (Windows-1252): the system's
+// formats when every character has a place there, else the classic formats, so a system whose
+// formats are written in another script never shows its bytes as stray Latin letters.
+std::string SaveTimeText(const std::tm& time, const std::locale& system);
 
 // Test seam of the writer: when set, asked before each of the six files (0..5) is written; true
 // makes that write fail half-way, as a full disk would.

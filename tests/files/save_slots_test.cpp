@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <locale>
 #include <memory>
 #include <string>
 #include <vector>
@@ -503,6 +504,44 @@ TEST_F(SaveSlotsTest, EmptyListsSaveAsEmptyFilesAndLoadBackEmpty) {
     EXPECT_TRUE(Ships.empty());
     EXPECT_TRUE(Particles.empty());
     EXPECT_EQ(AlienCounts.AliensAway + AlienCounts.AliensAtHome, 0);
+}
+
+// The save text in the game's character set: a system whose date and time formats need letters
+// that Windows-1252 lacks gets the classic formats, not their UTF-8 bytes as stray Latin letters.
+TEST(SaveTimeText, IsTheSystemsFormatsInWindows1252OrTheClassicFormats) {
+    // A system whose short date and long time formats write the texts given.
+    struct TFixedFormats : std::time_put<wchar_t> {
+        std::wstring Date, Time;
+        TFixedFormats(std::wstring date, std::wstring time) : Date(std::move(date)), Time(std::move(time)) {}
+        iter_type do_put(iter_type out, std::ios_base&, wchar_t, const std::tm*, char format,
+                         char) const override {
+            for (wchar_t c : format == 'x' ? Date : Time)
+                *out++ = c;
+            return out;
+        }
+    };
+    std::tm t{};
+    t.tm_year = 127;
+    t.tm_mon = 0;
+    t.tm_mday = 4;
+    t.tm_hour = 10;
+    t.tm_min = 45;
+    t.tm_sec = 29;
+    const std::string classic = "01/04/27 10:45:29";
+    EXPECT_EQ(kv::SaveTimeText(t, std::locale::classic()), classic);
+    const struct {
+        std::wstring Date, Time;
+        std::string Shown;
+    } cases[] = {
+        {L"04.01.2027", L"10:45:29", "04.01.2027 10:45:29"},
+        {L"4 janv. 2027", L"10:45:29 \u00b5\u20ac", "4 janv. 2027 10:45:29 \xB5\x80"},
+        {L"2027\u5e7401\u670804\u65e5", L"10\u664245\u520629\u79d2", classic},
+        {L"04.01.2027", L"10:45:29 \u043f\u043f", classic},
+    };
+    for (const auto& c : cases) {
+        const std::locale system(std::locale::classic(), new TFixedFormats(c.Date, c.Time));
+        EXPECT_EQ(kv::SaveTimeText(t, system), c.Shown);
+    }
 }
 
 } // namespace
