@@ -523,6 +523,39 @@ TEST(BackBuffer, FlipSendsAPictureOnlyWhenTheWindowDoesNotShowItAlready) {
     EXPECT_EQ(app.ReadBackBuffer()[0], 0x102030u);
 }
 
+// The window's own pixels, when they are w x h of 32 bits.
+std::vector<uint32_t> WindowPixels(AppHarness& app, int w, int h) {
+    std::vector<uint32_t> px;
+    app.OnLoopThread([&] {
+        SDL_Surface* s = SDL_GetWindowSurface(Window());
+        if (!s || s->w != w || s->h != h || s->format->BytesPerPixel != 4) return;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                                std::size_t(y) * s->pitch);
+            for (int x = 0; x < s->w; ++x)
+                px.push_back(row[x] & 0xFFFFFF);
+        }
+    });
+    return px;
+}
+
+// The frame in memory of 640 x 480 drawn with these rectangles filled, tick after tick: each step
+// says whether the flip sends a picture.
+struct FrameChange {
+    const char* what;
+    std::vector<plat::Rect2D> rects;
+    bool sent;
+};
+const FrameChange kFrameChanges[] = {
+    {"a band", {{0, 100, 640, 120}}, true},
+    {"the same band", {{0, 100, 640, 120}}, false},
+    {"first and last rows", {{0, 0, 640, 1}, {0, 479, 640, 480}}, true},
+    {"one pixel", {{0, 0, 640, 1}, {0, 479, 640, 480}, {639, 300, 640, 301}}, true},
+    {"two bands apart", {{5, 10, 20, 30}, {600, 400, 640, 470}}, true},
+    {"nothing", {}, true},
+    {"nothing again", {}, false},
+};
+
 // A frame in memory of the window's size goes into the window's own pixels a row at a time, only
 // the rows that differ: whatever changed, first row, last row or one pixel, the window shows the
 // frame.
@@ -542,58 +575,14 @@ TEST(BackBuffer, TheWindowsPixelsShowEveryChangeOfTheFrame) {
     app.Start(rec.Handlers());
     app.OnLoopThread([] { plat::SetClientSize(640, 480); });
     app.RunTicks(3);
-    auto windowPixels = [&] {
-        std::vector<uint32_t> px;
-        app.OnLoopThread([&] {
-            SDL_Surface* s = SDL_GetWindowSurface(Window());
-            if (!s || s->w != 640 || s->h != 480 || s->format->BytesPerPixel != 4) return;
-            for (int y = 0; y < s->h; ++y) {
-                const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
-                                                                    std::size_t(y) * s->pitch);
-                for (int x = 0; x < s->w; ++x)
-                    px.push_back(row[x] & 0xFFFFFF);
-            }
-        });
-        return px;
-    };
-    ASSERT_EQ(windowPixels(), app.ReadBackBuffer()) << "the frame goes into the window's pixels";
-    struct Step {
-        const char* what;
-        std::vector<plat::Rect2D> rects;
-        bool sent;
-    };
-    const Step steps[] = {
-        {"a band", {{0, 100, 640, 120}}, true},
-        {"the same band", {{0, 100, 640, 120}}, false},
-        {"first and last rows", {{0, 0, 640, 1}, {0, 479, 640, 480}}, true},
-        {"one pixel", {{0, 0, 640, 1}, {0, 479, 640, 480}, {639, 300, 640, 301}}, true},
-        {"two bands apart", {{5, 10, 20, 30}, {600, 400, 640, 470}}, true},
-        {"nothing", {}, true},
-        {"nothing again", {}, false},
-    };
-    for (const Step& s : steps) {
+    ASSERT_EQ(WindowPixels(app, 640, 480), app.ReadBackBuffer()) << "the frame goes into the window's pixels";
+    for (const FrameChange& s : kFrameChanges) {
         rects = s.rects;
         const unsigned long before = Display::Get().PresentCount();
         app.RunTicks(1);
         EXPECT_EQ(Display::Get().PresentCount(), before + (s.sent ? 1 : 0)) << s.what;
-        EXPECT_EQ(windowPixels(), app.ReadBackBuffer()) << s.what;
+        EXPECT_EQ(WindowPixels(app, 640, 480), app.ReadBackBuffer()) << s.what;
     }
-}
-
-// The window's own pixels, when they are w x h of 32 bits.
-std::vector<uint32_t> WindowPixels(AppHarness& app, int w, int h) {
-    std::vector<uint32_t> px;
-    app.OnLoopThread([&] {
-        SDL_Surface* s = SDL_GetWindowSurface(Window());
-        if (!s || s->w != w || s->h != h || s->format->BytesPerPixel != 4) return;
-        for (int y = 0; y < s->h; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
-                                                                std::size_t(y) * s->pitch);
-            for (int x = 0; x < s->w; ++x)
-                px.push_back(row[x] & 0xFFFFFF);
-        }
-    });
-    return px;
 }
 
 // A window larger than the frame (full screen) shows the frame scaled into the letterbox by the
@@ -614,20 +603,6 @@ TEST(BackBuffer, AScaledWindowShowsEveryChangeOfTheFrame) {
     app.Start(rec.Handlers());
     const int ww = 800, wh = 700; // the 640 x 480 frame in 800 x 600, 50 rows of bar above and below
     app.OnLoopThread([] { plat::SetClientSize(ww, wh); });
-    auto shown = [&] {
-        std::vector<uint32_t> px;
-        app.OnLoopThread([&] {
-            SDL_Surface* s = SDL_GetWindowSurface(Window());
-            if (!s || s->w != ww || s->h != wh || s->format->BytesPerPixel != 4) return;
-            for (int y = 0; y < s->h; ++y) {
-                const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
-                                                                    std::size_t(y) * s->pitch);
-                for (int x = 0; x < s->w; ++x)
-                    px.push_back(row[x] & 0xFFFFFF);
-            }
-        });
-        return px;
-    };
     auto wanted = [&] {
         int w = 0, h = 0;
         const std::vector<uint32_t> frame = app.ReadBackBuffer(&w, &h);
@@ -637,27 +612,13 @@ TEST(BackBuffer, AScaledWindowShowsEveryChangeOfTheFrame) {
         return px;
     };
     app.RunTicks(3);
-    ASSERT_EQ(shown(), wanted()) << "the whole frame, scaled";
-    struct Step {
-        const char* what;
-        std::vector<plat::Rect2D> rects;
-        bool sent;
-    };
-    const Step steps[] = {
-        {"a band", {{0, 100, 640, 120}}, true},
-        {"the same band", {{0, 100, 640, 120}}, false},
-        {"first and last rows", {{0, 0, 640, 1}, {0, 479, 640, 480}}, true},
-        {"one pixel", {{0, 0, 640, 1}, {0, 479, 640, 480}, {639, 300, 640, 301}}, true},
-        {"two bands apart", {{5, 10, 20, 30}, {600, 400, 640, 470}}, true},
-        {"nothing", {}, true},
-        {"nothing again", {}, false},
-    };
-    for (const Step& s : steps) {
+    ASSERT_EQ(WindowPixels(app, ww, wh), wanted()) << "the whole frame, scaled";
+    for (const FrameChange& s : kFrameChanges) {
         rects = s.rects;
         const unsigned long before = Display::Get().PresentCount();
         app.RunTicks(1);
         EXPECT_EQ(Display::Get().PresentCount(), before + (s.sent ? 1 : 0)) << s.what;
-        EXPECT_EQ(shown(), wanted()) << s.what;
+        EXPECT_EQ(WindowPixels(app, ww, wh), wanted()) << s.what;
     }
 }
 
