@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -14,12 +15,29 @@
 #include "default_config_bytes.h"
 #include "gui/picture_collection.h"
 #include "support/paths.h"
+#include "support/starvation.h"
 
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Waits until done() holds, for at most limitMs of the time the process pid was not kept from
+// running: a loaded machine may hold the game back for seconds, a hung game fails all the same.
+bool WaitWhileRunning(pid_t pid, double limitMs, const std::function<bool()>& done) {
+    const kvtest::StarvationClock starved(pid);
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        // Taken before done() is asked, so that this thread's own wait before asking cannot end it.
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const bool over = ms - starved.WaitedMs() >= limitMs;
+        if (done()) return true;
+        if (over) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
 
 TEST(Program, RunsInAFreshFolderWritesDefaultsAndClosesCleanly) {
     const fs::path exe = fs::path(kvtest::BuildDir()) / "korvanth";
@@ -47,14 +65,19 @@ TEST(Program, RunsInAFreshFolderWritesDefaultsAndClosesCleanly) {
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
 
-    // A while of main-menu ticks, then the close request SDL makes of a termination signal.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    kill(pid, SIGTERM);
+    // The defaults are written once the video system is up: from then on a termination signal is
+    // the close request SDL makes of it, not the end of the process.
     int status = 0;
     bool ended = false;
-    for (int i = 0; i < 100 && !ended; ++i) {
-        ended = waitpid(pid, &status, WNOHANG) == pid;
-        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto exited = [&] { return ended = ended || waitpid(pid, &status, WNOHANG) == pid; };
+    const bool started = WaitWhileRunning(
+        pid, 60000, [&] { return exited() || fs::exists(dir / "System/Data/settings.dat"); });
+    EXPECT_TRUE(started && !ended) << "the game did not start";
+    if (!ended) {
+        // A while of main-menu ticks, then the close request.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        kill(pid, SIGTERM);
+        WaitWhileRunning(pid, 10000, exited);
     }
     if (!ended) {
         kill(pid, SIGKILL);

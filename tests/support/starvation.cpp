@@ -16,21 +16,23 @@ ThreadTimes Read(const std::string& schedstat) {
     return {static_cast<double>(ranNs) / 1e6, static_cast<double>(waitedNs) / 1e6};
 }
 
-std::map<std::string, double> ThreadWaits() {
+std::map<std::string, double> ThreadWaits(const std::string& tasks) {
     std::map<std::string, double> waits;
     std::error_code ec;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec))
+    for (const auto& task : std::filesystem::directory_iterator(tasks, ec))
         waits[task.path().filename().string()] = Read(task.path().string() + "/schedstat").waitedMs;
     return waits;
 }
 
 } // namespace
 
-StarvationClock::StarvationClock() : start_(ThreadWaits()) {}
+StarvationClock::StarvationClock(int pid)
+    : tasks_("/proc/" + (pid > 0 ? std::to_string(pid) : std::string("self")) + "/task"),
+      start_(ThreadWaits(tasks_)) {}
 
 double StarvationClock::WaitedMs() const {
     double longest = 0;
-    for (const auto& [thread, waited] : ThreadWaits()) {
+    for (const auto& [thread, waited] : ThreadWaits(tasks_)) {
         const auto before = start_.find(thread);
         longest = std::max(longest, waited - (before == start_.end() ? 0.0 : before->second));
     }
