@@ -261,12 +261,14 @@ TEST(Activation, FocusEventsOfOurOwnWindowChangesAreIgnored) {
     Recorder rec;
     rec.logMoves = false;
     app.Start(rec.Handlers());
+    // The window system answers the changes at once; stamped from this thread after the task, the
+    // echoes would come too late wherever a busy machine kept it waiting half a second.
     app.OnLoopThread([] {
         plat::SetFullScreenWindow(true);
         plat::SetBordered(false);
+        PushSystemWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+        PushSystemWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     });
-    PushSystemWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-    PushSystemWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     app.Pump();
     EXPECT_TRUE(plat::AppActive());
     EXPECT_EQ(rec.log, Log{"activate"});
