@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "gui/gui_objects.h"
 #include "screens/mission_info.h"
 #include "support/paths.h"
+#include "support/starvation.h"
 
 namespace {
 
@@ -53,6 +55,11 @@ class LocalServer {
         if (thread_.joinable()) thread_.join();
         return request_;
     }
+    // The longest time between two sends of a trickle, likewise.
+    double LongestTrickleGapMs() {
+        if (thread_.joinable()) thread_.join();
+        return longestGapMs_;
+    }
 
   private:
     static bool Readable(int fd, int ms) {
@@ -74,8 +81,13 @@ class LocalServer {
         ::send(fd, reply_.data(), reply_.size(), MSG_NOSIGNAL);
         const auto end = Clock::now() + std::chrono::seconds(5);
         if (how_ == Serve::Trickle) {
-            while (Clock::now() < end && ::send(fd, "x", 1, MSG_NOSIGNAL) == 1)
+            for (auto last = Clock::now(); Clock::now() < end && ::send(fd, "x", 1, MSG_NOSIGNAL) == 1;) {
+                const auto now = Clock::now();
+                longestGapMs_ =
+                    std::max(longestGapMs_, std::chrono::duration<double, std::milli>(now - last).count());
+                last = now;
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
         } else if (how_ == Serve::Flood) {
             const std::string block(4096, 'y');
             while (Clock::now() < end && ::send(fd, block.data(), block.size(), MSG_NOSIGNAL) > 0) {
@@ -94,6 +106,7 @@ class LocalServer {
     uint16_t port_ = 0;
     std::thread thread_;
     std::string request_;
+    double longestGapMs_ = 0;
 };
 
 // A port that nothing listens on.
@@ -172,12 +185,16 @@ TEST_F(ReleaseCheck, ExchangesEndByTheRulesAndTheCaps) {
         LocalServer server(c.how, c.reply);
         kv::ContentServerPort = server.Port();
         std::string reply;
+        const kvtest::StarvationClock starved;
         const auto start = Clock::now();
         EXPECT_EQ(kv::FetchReleaseInfo(reply), c.ok) << c.what;
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-        EXPECT_GE(reply.size(), c.minSize) << c.what;
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        // A trickle the machine held back longer than the quiet time has ended by the rules.
+        if (c.how != Serve::Trickle || server.LongestTrickleGapMs() < kv::ReleaseCheckLimits.quietMs) {
+            EXPECT_GE(reply.size(), c.minSize) << c.what;
+        }
         EXPECT_LE(reply.size(), c.maxSize) << c.what;
-        EXPECT_LE(ms, c.maxMs) << c.what;
+        EXPECT_LE(ms - starved.WaitedMs(), c.maxMs) << c.what;
         if (!c.reply.empty() && reply.size() >= c.reply.size()) {
             EXPECT_EQ(reply.substr(0, c.reply.size()), c.reply) << c.what;
         }
