@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -10,13 +12,21 @@ namespace kvfuzz {
 
 // A folder of this process's own, ending in '/', in memory where the system has one.
 inline const std::string& Folder() {
-    static const std::string folder = [] {
+    // Never destroyed: the clean-up at exit still reads it.
+    static const std::string& folder = *new std::string([] {
         std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
         std::string f = base + "/korvanth-fuzz-" + std::to_string(getpid()) + "/";
-        std::string cmd = "mkdir -p '" + f + "'";
-        if (std::system(cmd.c_str()) != 0) std::abort();
+        std::error_code error;
+        std::filesystem::create_directories(f, error);
+        if (error) std::abort();
         return f;
-    }();
+    }());
+    // Gone with a run that ends normally; a crash keeps it beside the input that caused it.
+    static const int removed = std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    });
+    (void)removed;
     return folder;
 }
 

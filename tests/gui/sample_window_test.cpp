@@ -105,7 +105,7 @@ TEST(SampleWindow, DrawsEveryWidgetThroughTheBackBufferAsOnTheCpu) {
     ProcessGUI();
     DrawSampleFrame();
     const std::vector<uint32_t> gl = display.ReadBackBuffer();
-    const std::string png = BuildDir() + "/gui_sample_window.png";
+    const std::string png = kvtest::ReviewPicture("gui_sample_window");
     plat::WritePngFile(png, W, H, gl.data());
     EXPECT_TRUE(FileExists(png));
 

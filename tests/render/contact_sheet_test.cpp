@@ -246,7 +246,7 @@ TEST(ContactSheet, EveryModelNumberShowsInItsCell) {
                 sheet[size_t(row * kCellH + y) * (kCellW * kCols) + size_t(col * kCellW + x)] =
                     cell[size_t(y) * kCellW + x];
     }
-    std::string path = kvtest::BuildDir() + "/render-contact-sheet.png";
+    std::string path = kvtest::ReviewPicture("render-contact-sheet");
     plat::WritePngFile(path, kCellW * kCols, kCellH * kRows, sheet.data());
     EXPECT_TRUE(std::filesystem::exists(path));
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace kvtest {
@@ -12,6 +14,13 @@ inline std::string BuildDir() {
 }
 inline std::string SourceDir() {
     return KORVANTH_SOURCE_DIR;
+}
+// A picture a test leaves in the build folder for review: the OpenGL frame's run, which runs beside
+// the in-memory one, writes its own.
+inline std::string ReviewPicture(const std::string& name) {
+    const char* frame = std::getenv("KORVANTH_FRAME");
+    const bool opengl = frame && std::strcmp(frame, "opengl") == 0;
+    return BuildDir() + "/" + name + (opengl ? "-opengl" : "") + ".png";
 }
 // A fresh empty folder for one test, in a folder of this run's own that goes when the run ends.
 std::string MakeTempDir(const std::string& name);
