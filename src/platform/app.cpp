@@ -37,6 +37,11 @@ struct AppState {
     Uint32 suppressFocusUntil = 0;
     bool windowChanged = false; // by the handler running now
 
+    // A position asked for while the window is hidden: before the window is mapped a window
+    // manager places its frame there, not the client area, so it is asked again once shown.
+    bool placePending = false;
+    int placeLeft = 0, placeTop = 0;
+
     bool cursorVisible = true;
     bool relativeMouse = false;
     bool pendingWarp = false;
@@ -69,6 +74,50 @@ SDL_Window* Win() {
 Uint32 WinId() {
     SDL_Window* w = Win();
     return w ? SDL_GetWindowID(w) : 0;
+}
+
+// Lets the window manager's answers to a window change come in (pumped into SDL's queue, where the
+// loop still finds them): done once the position has held for 50 ms, or after 400 ms.
+void AwaitWindowManager(SDL_Window* w) {
+    int lastX = 0, lastY = 0;
+    SDL_GetWindowPosition(w, &lastX, &lastY);
+    const Uint64 start = SDL_GetTicks64();
+    Uint64 heldSince = start;
+    while (SDL_GetTicks64() - start < 400) {
+        SDL_Delay(10);
+        SDL_PumpEvents();
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(w, &x, &y);
+        const Uint64 now = SDL_GetTicks64();
+        if (x != lastX || y != lastY) {
+            lastX = x;
+            lastY = y;
+            heldSince = now;
+        } else if (now - heldSince >= 50) {
+            return;
+        }
+    }
+}
+
+// Moves the window so that its client area lands at (left, top). SDL takes off the frame's size
+// as far as it knows it, which just after a show or a border change may be out of date, so the
+// request is corrected by where the window manager really put the client area.
+void PlaceClientArea(SDL_Window* w, int left, int top) {
+    if (HeadlessDriver()) {
+        SDL_SetWindowPosition(w, left, top); // no frames there: placed as asked
+        return;
+    }
+    AwaitWindowManager(w);
+    int askX = left, askY = top;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SDL_SetWindowPosition(w, askX, askY);
+        AwaitWindowManager(w);
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(w, &x, &y);
+        if (x == left && y == top) return;
+        askX += left - x;
+        askY += top - y;
+    }
 }
 
 // Every handler runs inside this: an escaped error shows its text and the loop goes on.
@@ -350,6 +399,10 @@ void RunLoop(const AppHandlers& h) {
         return;
     }
     display.ShowWindow(true);
+    if (s.placePending && Win()) {
+        s.placePending = false;
+        PlaceClientArea(Win(), s.placeLeft, s.placeTop);
+    }
     SDL_StopTextInput(); // typed text comes from the key table, not from input methods
     s.lastTick = NowMs();
     // Window managers do not always give a new window the focus: the first activation is ours.
@@ -477,13 +530,31 @@ int WindowTop() {
 }
 
 void SetWindowPos(int left, int top) {
-    if (Win()) SDL_SetWindowPosition(Win(), left, top);
+    SDL_Window* w = Win();
+    if (!w) return;
+    if (SDL_GetWindowFlags(w) & SDL_WINDOW_HIDDEN) {
+        SDL_SetWindowPosition(w, left, top);
+        S().placePending = true;
+        S().placeLeft = left;
+        S().placeTop = top;
+        return;
+    }
+    S().placePending = false;
+    PlaceClientArea(w, left, top);
 }
 
 void SetBordered(bool bordered) {
-    if (!Win()) return;
+    SDL_Window* w = Win();
+    if (!w) return;
     BeginOwnWindowChange();
-    SDL_SetWindowBordered(Win(), bordered ? SDL_TRUE : SDL_FALSE);
+    // A frame put on or taken off moves the client area by the frame's size; it stays put.
+    const Uint32 flags = SDL_GetWindowFlags(w);
+    const bool keepPlace = ((flags & SDL_WINDOW_BORDERLESS) != 0) == bordered &&
+                           !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN));
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(w, &left, &top);
+    SDL_SetWindowBordered(w, bordered ? SDL_TRUE : SDL_FALSE);
+    if (keepPlace) PlaceClientArea(w, left, top);
     EndOwnWindowChange();
 }
 

@@ -83,7 +83,9 @@ uint64_t NowMs();
 // then asks SDL's modifier state.
 bool IsShiftDown();
 
-// Window placement in screen coordinates; no-ops (and 0) before the window exists.
+// Window placement in screen coordinates; no-ops (and 0) before the window exists. Positions are
+// the client area's, under a window manager too: one set while the window is hidden is set again
+// once it shows, and a border change keeps the client area in place.
 void SetClientSize(int width, int height);
 int WindowLeft();
 int WindowTop();
