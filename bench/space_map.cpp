@@ -54,18 +54,20 @@ void BM_SpaceMapTick(benchmark::State& state) {
     for (const kv::TShip& s : kv::Ships)
         flying += s.IsCraft == 0 && s.Planet == -1 && s.Destroyed == 0;
     state.counters["aliens_in_flight"] = sent;
-    state.counters["still_in_flight"] = flying;
+    state.counters["still_in_flight"] = flying; // at the end of the run
     // The last frame as a picture, for a look at what was measured.
     std::vector<uint32_t> px = plat::Display::Get().ReadBackBuffer();
     if (px.size() == 1024u * 768u)
         plat::WritePngFile(kvtest::BuildDir() + "/bench-space-map-frame.png", 1024, 768, px.data());
     plat::Display::Get().Finalize();
 }
+// A fixed run of ticks: the aliens reach their planets within about a minute of game time, and a
+// longer run would measure a map with fewer and fewer of them in flight.
 BENCHMARK(BM_SpaceMapTick)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0)
-    ->Repetitions(5)
+    ->Iterations(300)
+    ->Repetitions(15)
     ->ReportAggregatesOnly(true);
 
 } // namespace
