@@ -341,14 +341,8 @@ std::string SaveTimeText(const std::tm& time, const std::locale& system) {
     wide << std::put_time(&time, L"%x %X");
     std::string out;
     for (wchar_t c : wide.str()) {
-        if ((c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF)) {
-            out += static_cast<char>(c);
-            continue;
-        }
-        int code = 0x80;
-        while (code < 0xA0 && plat::Cp1252ToUnicode(static_cast<unsigned char>(code)) != char32_t(c))
-            ++code;
-        if (code == 0xA0)
+        const int code = (c < 0x20 || c == 0x7F) ? -1 : plat::UnicodeToCp1252(char32_t(c));
+        if (code < 0)
             return system == std::locale::classic() ? out : SaveTimeText(time, std::locale::classic());
         out += static_cast<char>(code);
     }

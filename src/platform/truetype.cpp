@@ -89,6 +89,13 @@ char32_t Cp1252ToUnicode(unsigned char c) {
     return (c >= 0x80 && c < 0xA0) ? kHigh[c - 0x80] : char32_t(c);
 }
 
+int UnicodeToCp1252(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return int(c);
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == c) return 0x80 + i;
+    return -1;
+}
+
 std::string ResolveFontFile(const std::string& family) {
     std::string file = Lookup(family);
     for (const auto& fallback : kFallbacks) {

@@ -21,5 +21,7 @@ bool RenderTrueType(const std::string& family, int points, std::string_view cp12
 
 // The Unicode code point of a Windows-1252 byte.
 char32_t Cp1252ToUnicode(unsigned char c);
+// The Windows-1252 byte of a code point; -1 where the code page has none.
+int UnicodeToCp1252(char32_t c);
 
 } // namespace plat
